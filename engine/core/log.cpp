@@ -1,0 +1,121 @@
+#include "engine/core/log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct Sinks {
+    std::mutex mutex;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int next_id = 1;
+    bool print = true;
+};
+
+Sinks& sinks() {
+    static Sinks s;
+    return s;
+}
+
+}  // namespace
+
+char log_level_letter(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return 'I';
+        case LogLevel::Warning: return 'W';
+        case LogLevel::Error: return 'E';
+    }
+    return '?';
+}
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogLine line{level, std::string(text)};
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    if (s.print) {
+        std::fprintf(stderr, "%c %s\n", log_level_letter(level), line.text.c_str());
+    }
+    for (auto& [id, sink] : s.sinks) sink(line);
+}
+
+void Log::set_print(bool on) {
+    std::lock_guard lock(sinks().mutex);
+    sinks().print = on;
+}
+
+int Log::add_sink(Sink sink) {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    int id = s.next_id++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::remove_sink(int id) {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.sinks, [id](const auto& p) { return p.first == id; });
+}
+
+struct LogCapture::State {
+    mutable std::mutex mutex;
+    std::vector<LogLine> lines;
+};
+
+LogCapture::LogCapture() : state_(new State) {
+    State* st = state_;
+    sink_id_ = Log::add_sink([st](const LogLine& line) {
+        std::lock_guard lock(st->mutex);
+        st->lines.push_back(line);
+    });
+}
+
+LogCapture::~LogCapture() {
+    Log::remove_sink(sink_id_);
+    delete state_;
+}
+
+std::vector<LogLine> LogCapture::lines() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->lines;
+}
+
+std::vector<std::string> LogCapture::texts(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const LogLine& l : lines())
+        if (l.level == level) out.push_back(l.text);
+    return out;
+}
+
+bool LogCapture::has(std::string_view text) const {
+    for (const LogLine& l : lines())
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::has(LogLevel level, std::string_view text) const {
+    for (const LogLine& l : lines())
+        if (l.level == level && l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+int LogCapture::count(LogLevel level) const {
+    int n = 0;
+    for (const LogLine& l : lines()) n += l.level == level;
+    return n;
+}
+
+void LogCapture::clear() {
+    std::lock_guard lock(state_->mutex);
+    state_->lines.clear();
+}
+
+}  // namespace engine

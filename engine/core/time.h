@@ -1,0 +1,39 @@
+#pragma once
+// Game time and real time of the running world.
+
+#include <cstdint>
+
+namespace engine {
+
+struct TimeState {
+    double time = 0;            // scaled seconds since launch
+    double unscaled_time = 0;   // real seconds since launch
+    float delta_time = 0;       // scaled length of this frame (0.02 inside fixed steps)
+    float unscaled_delta_time = 0;
+    float time_scale = 1;
+    float fixed_delta_time = 0.02f;
+    int64_t frame_count = 0;
+    double fixed_accumulator = 0;
+};
+
+// Longest frame the game simulates; a longer stall is cut to this.
+inline constexpr float kMaxFrameDelta = 0.1f;
+// Times within this of a due time count as reached, so that 120 frames of
+// 1/60 s end a 2 s wait even though the sum of the steps rounds below 2.
+inline constexpr double kTimeEpsilon = 1e-6;
+
+// Static access to the current world's time, as the game expects it.
+class Time {
+public:
+    static double time();
+    static double unscaled_time();
+    static float delta_time();
+    static float unscaled_delta_time();
+    static float fixed_delta_time();
+    static int64_t frame_count();
+    static float time_scale();
+    // Negative or non-finite scales are refused with a warning (0 is the floor).
+    static void set_time_scale(float scale);
+};
+
+}  // namespace engine

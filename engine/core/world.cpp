@@ -1,0 +1,354 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+
+namespace engine {
+
+namespace {
+
+World* g_current = nullptr;
+
+// A callback that throws is logged and skipped: no exception crosses the frame loop.
+template <class F>
+void guarded(const Component& c, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::error(std::string(c.class_info().name()) + "." + callback + " on " + c.name() +
+                   " threw: " + e.what());
+    } catch (...) {
+        Log::error(std::string(c.class_info().name()) + "." + callback + " on " + c.name() +
+                   " threw an unknown exception");
+    }
+}
+
+void collect_tree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(&root);
+    for (GameObject* child : root.children())
+        if (child->alive()) collect_tree(*child, out);
+}
+
+}  // namespace
+
+World::World()
+    : scene_manager_(*this),
+      persistent_(std::make_unique<Scene>(kPersistentSceneName)),
+      active_(std::make_unique<Scene>("")) {
+    previous_current_ = g_current;
+    g_current = this;
+    persistent_->world_ = this;
+    active_->world_ = this;
+}
+
+World::~World() {
+    routines_.clear();
+    scheduler_.clear();
+    unload(*active_);
+    unload(*persistent_);
+    sweep_needed_ = true;
+    sweep();
+    if (g_current == this) g_current = previous_current_;
+}
+
+World& World::current() {
+    if (!g_current) {
+        // A helper reached for the world before one was made: make one so it
+        // has something to talk to (tests of plain components).
+        static World fallback;
+        return fallback;
+    }
+    return *g_current;
+}
+
+World* World::current_or_null() { return g_current; }
+
+void World::tick(double real_dt) {
+    if (!(real_dt >= 0)) real_dt = 0;
+    time_.frame_count++;
+    time_.unscaled_delta_time = static_cast<float>(real_dt);
+    time_.unscaled_time += real_dt;
+    time_.delta_time = std::min(static_cast<float>(real_dt), kMaxFrameDelta) * time_.time_scale;
+    time_.time += time_.delta_time;
+
+    MainThreadQueue::instance().drain();
+    scene_manager_.apply_pending_load();
+    run_starts();
+    run_fixed_steps();
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->is_active_and_enabled()) guarded(*c, "update", [c] { c->update(); });
+    }
+    scheduler_.run_due(time_.time);
+    routines_.resume_due(time_);
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->is_active_and_enabled()) guarded(*c, "late_update", [c] { c->late_update(); });
+    }
+    scene_manager_.advance_background_loads();
+    sweep();
+}
+
+void World::run_starts() {
+    if (unstarted_.empty()) return;
+    std::vector<Ref<Component>> waiting;
+    // Index loop: a start() may add components, which join this pass.
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i].get();
+        if (!c) continue;
+        if (!c->awoken_ || !c->is_active_and_enabled()) {
+            waiting.push_back(unstarted_[i]);
+            continue;
+        }
+        c->started_ = true;
+        guarded(*c, "start", [c] { c->start(); });
+    }
+    unstarted_ = std::move(waiting);
+}
+
+void World::run_fixed_steps() {
+    time_.fixed_accumulator += time_.delta_time;
+    const float frame_delta = time_.delta_time;
+    while (time_.fixed_accumulator + kTimeEpsilon >= time_.fixed_delta_time) {
+        time_.fixed_accumulator -= time_.fixed_delta_time;
+        time_.delta_time = time_.fixed_delta_time;
+        for (size_t i = 0, n = components_.size(); i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->is_active_and_enabled())
+                guarded(*c, "fixed_update", [c] { c->fixed_update(); });
+        }
+        for (size_t i = 0; i < fixed_hooks_.size(); ++i) fixed_hooks_[i].second();
+    }
+    time_.delta_time = frame_delta;
+}
+
+int World::add_fixed_step_hook(std::function<void()> hook) {
+    int id = next_hook_id_++;
+    fixed_hooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void World::remove_fixed_step_hook(int id) {
+    std::erase_if(fixed_hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void World::send_application_pause(bool paused) {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->alive() && c->awoken_)
+            guarded(*c, "on_application_pause", [c, paused] { c->on_application_pause(paused); });
+    }
+}
+
+void World::activate_scene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    unload(*active_);
+    unloaded_.push_back(std::move(active_));
+    active_ = std::move(scene);
+    go_live(*active_);
+}
+
+void World::go_live(Scene& scene) {
+    scene.world_ = this;
+    const size_t n = scene.objects_.size();
+    for (size_t i = 0; i < n; ++i)
+        for (auto& c : scene.objects_[i]->components_) {
+            components_.push_back(c.get());
+            unstarted_.emplace_back(c.get());
+        }
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* o = scene.objects_[i].get();
+        if (!o->alive() || !o->active_in_hierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->alive() || c->awoken_) continue;
+            c->awoken_ = true;
+            guarded(*c, "awake", [c] { c->awake(); });
+            deliver_enable(*c);
+        }
+    }
+}
+
+void World::unload(Scene& scene) {
+    for (size_t i = 0; i < scene.objects_.size(); ++i) {
+        GameObject* o = scene.objects_[i].get();
+        if (o->alive() && !o->parent_) destroy_tree(*o);
+    }
+}
+
+GameObject* World::create_object(std::string name, GameObject* parent) {
+    Scene* scene = parent && parent->scene_ ? parent->scene_ : active_.get();
+    return scene->create_object(std::move(name), parent);
+}
+
+void World::keep_across_loads(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root != &object)
+        Log::warning("keep_across_loads: " + object.name() + " is not a root object; its root " +
+                     root->name() + " is kept instead");
+    Scene* from = root->scene_;
+    if (!from || from == persistent_.get()) return;
+    std::vector<Ref<GameObject>> tree;
+    collect_tree(*root, tree);
+    for (auto it = from->objects_.begin(); it != from->objects_.end();) {
+        bool moving = std::any_of(tree.begin(), tree.end(), [&](const Ref<GameObject>& r) { return r.get() == it->get(); });
+        if (moving) {
+            (*it)->scene_ = persistent_.get();
+            persistent_->objects_.push_back(std::move(*it));
+            it = from->objects_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || !object->alive()) return;
+    destroy_tree(*object);
+}
+
+void World::destroy_tree(GameObject& root) {
+    std::vector<Ref<GameObject>> tree;
+    collect_tree(root, tree);
+    for (auto& ref : tree) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) destroy(o->components_[k].get());
+    }
+    for (auto& ref : tree) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        if (o->scene_) o->scene_->has_dead_objects_ = true;
+        o->kill();
+    }
+    sweep_needed_ = true;
+}
+
+void World::destroy(Component* c) {
+    if (!c || !c->alive()) return;
+    deliver_disable(*c);
+    routines_.stop_all(*c);
+    if (c->awoken_ && !c->destroy_delivered_) {
+        c->destroy_delivered_ = true;
+        guarded(*c, "on_destroy", [c] { c->on_destroy(); });
+    }
+    c->kill();
+    c->game_object_->has_dead_components_ = true;
+    sweep_needed_ = true;
+}
+
+void World::deliver_enable(Component& c) {
+    if (c.enable_delivered_ || !c.alive() || !c.is_active_and_enabled()) return;
+    c.enable_delivered_ = true;
+    guarded(c, "on_enable", [&c] { c.on_enable(); });
+}
+
+void World::deliver_disable(Component& c) {
+    if (!c.enable_delivered_) return;
+    c.enable_delivered_ = false;
+    guarded(c, "on_disable", [&c] { c.on_disable(); });
+}
+
+void World::on_component_added(Component& c) {
+    components_.push_back(&c);
+    unstarted_.emplace_back(&c);
+    if (!c.game_object().active_in_hierarchy()) return;
+    c.awoken_ = true;
+    guarded(c, "awake", [&c] { c.awake(); });
+    deliver_enable(c);
+}
+
+void World::on_object_activation(GameObject& root, bool active) {
+    std::vector<Ref<GameObject>> tree;
+    collect_tree(root, tree);
+    for (auto& ref : tree) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->alive()) continue;
+            if (active && o->active_in_hierarchy()) {
+                if (!c->awoken_) {
+                    c->awoken_ = true;
+                    guarded(*c, "awake", [c] { c->awake(); });
+                }
+                deliver_enable(*c);
+            } else if (!active && !o->active_in_hierarchy()) {
+                deliver_disable(*c);
+                routines_.stop_all(*c);
+            }
+        }
+    }
+}
+
+void World::on_behaviour_enabled(Component& c, bool enabled) {
+    if (enabled) {
+        deliver_enable(c);
+    } else {
+        deliver_disable(c);
+    }
+}
+
+Component* World::find_first(const ClassInfo& type, bool include_inactive) const {
+    for (Component* c : components_)
+        if (c->alive() && c->class_info().is_a(type) &&
+            (include_inactive || c->game_object().active_in_hierarchy()))
+            return c;
+    return nullptr;
+}
+
+GameObject* World::find_path(const std::string& path) const {
+    static const std::string kPersistentPrefix = "/persistent/";
+    if (path.rfind(kPersistentPrefix, 0) == 0)
+        return persistent_->find_path(path.substr(kPersistentPrefix.size() - 1));
+    return active_->find_path(path);
+}
+
+GameObject* World::find_with_tag(const std::string& tag) const {
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (const auto& o : s->objects_)
+            if (o->alive() && o->active_in_hierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+void World::sweep() {
+    if (!sweep_needed_) return;
+    sweep_needed_ = false;
+    std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    std::erase_if(unstarted_, [](const Ref<Component>& r) { return !r; });
+    auto sweep_scene = [](Scene& s) {
+        for (auto& o : s.objects_) {
+            if (!o->alive() || !o->has_dead_components_) continue;
+            std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
+            o->has_dead_components_ = false;
+        }
+        if (!s.has_dead_objects_) return;
+        for (auto& o : s.objects_)
+            if (!o->alive() && o->parent_ && o->parent_->alive())
+                std::erase(o->parent_->children_, o.get());
+        std::erase_if(s.objects_, [](const auto& o) { return !o->alive(); });
+        s.has_dead_objects_ = false;
+    };
+    sweep_scene(*persistent_);
+    sweep_scene(*active_);
+    unloaded_.clear();
+}
+
+void destroy(GameObject* object) {
+    if (World* w = World::current_or_null()) w->destroy(object);
+}
+
+void destroy(Component* component) {
+    if (World* w = World::current_or_null()) w->destroy(component);
+}
+
+void keep_across_loads(GameObject* object) {
+    if (World* w = World::current_or_null(); w && object && object->alive()) w->keep_across_loads(*object);
+}
+
+}  // namespace engine
