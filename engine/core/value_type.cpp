@@ -23,6 +23,7 @@ const char* kind_name(Kind k) {
         case Kind::Asset: return "asset";
         case Kind::Record: return "record";
         case Kind::Array: return "array";
+        case Kind::Binding: return "operation binding";
     }
     return "?";
 }
@@ -47,7 +48,8 @@ Value read_value(const void* p, const ValueType& t) {
         case Kind::ComponentRef: return static_cast<const Ref<Component>*>(p)->get();
         case Kind::Asset: return t.get_asset(p);
         case Kind::Record:
-        case Kind::Array: return std::monostate{};
+        case Kind::Array:
+        case Kind::Binding: return std::monostate{};
     }
     return std::monostate{};
 }
@@ -128,7 +130,8 @@ bool write_value(void* p, const ValueType& t, const Value& v, std::string* why) 
             return true;
         }
         case Kind::Record:
-        case Kind::Array: return fail(why, std::string("a ") + kind_name(t.kind) + " is set element by element");
+        case Kind::Array:
+        case Kind::Binding: return fail(why, std::string("a ") + kind_name(t.kind) + " is set element by element");
     }
     return fail(why, wrong);
 }

@@ -16,8 +16,9 @@ namespace engine {
 
 class ClassInfo;
 struct ValueType;
+struct OpBinding;
 
-enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, Record, Array };
+enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, Record, Array, Binding };
 
 const char* kind_name(Kind k);
 
@@ -136,6 +137,8 @@ ValueType make_value_type() {
     ValueType t{};
     if constexpr (std::is_same_v<T, bool>) {
         t.kind = Kind::Bool, t.name = "bool";
+    } else if constexpr (std::is_same_v<T, OpBinding>) {
+        t.kind = Kind::Binding, t.name = "binding";
     } else if constexpr (std::is_same_v<T, int32_t>) {
         t.kind = Kind::Int, t.name = "int";
     } else if constexpr (std::is_same_v<T, float>) {
