@@ -1,1 +1,158 @@
-int main() { return 0; }
+// cargame: the game's executable. Every run is headless for now (the window
+// comes later): the plain run plays the game for --duration seconds with its
+// log printed, --script runs a QA console script, --validate-content checks
+// all content.
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/console_commands.h"
+#include "app/game_types.h"
+#include "app/headless_runner.h"
+#include "app/qa_console.h"
+#include "app/qa_log.h"
+#include "app/temp_folder.h"
+#include "engine/app/application.h"
+#include "engine/app/headless_platform.h"
+#include "engine/content/content_loader.h"
+#include "engine/core/log.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    std::string save_dir;
+    std::vector<std::string> content;
+    std::string scene;
+    std::string screenshot;
+    double screenshot_at = 0;
+    uint64_t seed = 0;
+    bool seed_given = false;
+    double frame_step = 1.0 / 60.0;
+    double duration = 20;
+    bool validate_content = false;
+};
+
+// The shipped content: CARGAME_CONTENT when set, else the folder of the build.
+std::filesystem::path shipped_content() {
+    if (const char* dir = std::getenv("CARGAME_CONTENT"); dir && *dir) return dir;
+    return CARGAME_CONTENT_DIR;
+}
+
+// The extra folders first: a fixture scene hides a shipped one of the same name.
+std::vector<std::filesystem::path> content_roots(const CommandLine& cl) {
+    std::vector<std::filesystem::path> roots(cl.content.begin(), cl.content.end());
+    roots.push_back(shipped_content());
+    return roots;
+}
+
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+int validate_content(const CommandLine& cl) {
+    engine::ContentLoader loader(content_roots(cl));
+    const std::vector<std::string> errors = loader.validate_all();
+    for (const std::string& line : errors) std::cout << line << '\n';
+    if (!errors.empty()) return 1;
+    std::cout << "content OK\n";
+    return 0;
+}
+
+engine::AppOptions app_options(const CommandLine& cl, std::filesystem::path save_dir) {
+    engine::AppOptions options;
+    options.save_dir = std::move(save_dir);
+    options.content_roots = content_roots(cl);
+    options.frame_step = cl.frame_step;
+    if (cl.seed_given) options.seed = cl.seed;
+    return options;
+}
+
+int run_script(const CommandLine& cl) {
+    // Declared first so it outlives the store that lives in it.
+    std::optional<cargame::TempFolder> temp;
+    if (cl.save_dir.empty()) temp.emplace("cargame-qa-");
+    // Before the application, so lines of its start (a damaged save) are seen too.
+    cargame::QaLog log(std::cout);
+    engine::Application app(
+        app_options(cl, temp ? temp->path() : std::filesystem::path(cl.save_dir)),
+        std::make_unique<engine::HeadlessPlatform>());
+    app.load_content();
+    cargame::QaConsole console(app, log);
+    cargame::install_console_commands(console);
+    return console.run_file(cl.script);
+}
+
+int run_demo(const CommandLine& cl) {
+    const std::filesystem::path save_dir = cl.save_dir.empty()
+                                               ? engine::Application::default_save_dir()
+                                               : std::filesystem::path(cl.save_dir);
+    engine::Application app(app_options(cl, save_dir),
+                            std::make_unique<engine::HeadlessPlatform>());
+    if (!app.load_content() && cl.scene.empty()) return 1;
+    return cargame::run_headless(app, cl.scene, cl.duration);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    CLI::App cli{"cargame: a driving game (headless for now)", "cargame"};
+    cli.set_version_flag("--version", std::string("cargame ") + CARGAME_VERSION);
+    cli.add_flag("--headless", cl.headless, "Run without a window");
+    auto* script =
+        cli.add_option("--script", cl.script, "Run a QA console script")->check(CLI::ExistingFile);
+    cli.add_option("--save-dir", cl.save_dir, "Folder of the save store");
+    cli.add_option("--content", cl.content,
+                   "Extra content folder, searched before the shipped content (repeatable)")
+        ->check(CLI::ExistingDirectory);
+    auto* scene =
+        cli.add_option("--scene", cl.scene, "Start from this scene instead of the first one");
+    auto* screenshot =
+        cli.add_option("--screenshot", cl.screenshot, "Write a picture of the window to FILE");
+    cli.add_option("--at", cl.screenshot_at, "When to take the screenshot, in seconds")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(screenshot);
+    cli.add_option("--seed", cl.seed, "Seed of the game's random numbers");
+    cli.add_option("--frame-step", cl.frame_step, "Seconds of one frame (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    auto* duration =
+        cli.add_option("--duration", cl.duration, "Seconds to run without a script (default 20)")
+            ->check(CLI::Range(0.0, 86400.0));
+    cli.add_flag("--validate-content", cl.validate_content, "Check all content and exit");
+    script->excludes(scene)->excludes(duration);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : kUsageError;
+    }
+    cl.seed_given = cli.count("--seed") > 0;
+
+    if (!cl.screenshot.empty()) {
+        std::cerr
+            << "cargame: --screenshot needs the game window, which this build does not have yet\n";
+        return kUsageError;
+    }
+    cargame::register_game_types();
+    if (cl.validate_content) return validate_content(cl);
+    if (!cl.headless && display_available())
+        engine::Log::info("the game window is not built yet: running headless");
+    try {
+        return cl.script.empty() ? run_demo(cl) : run_script(cl);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "cargame: " << e.what() << '\n';
+        return kUsageError;
+    }
+}

@@ -15,10 +15,6 @@ Transform& Component::transform() const { return game_object_->transform(); }
 const std::string& Component::name() const { return game_object_->name(); }
 const std::string& Component::tag() const { return game_object_->tag(); }
 
-bool Component::is_active_and_enabled() const {
-    return enabled_ && game_object_->active_in_hierarchy() && alive();
-}
-
 void Component::schedule(const std::string& op_name, double delay_seconds) {
     World& w = World::current();
     w.scheduler().schedule(*this, op_name, delay_seconds, w.time_state().time);

@@ -2,6 +2,8 @@
 // A component belongs to one game object and receives the engine's callbacks.
 // Only components whose object is in a loaded scene receive them.
 
+#include <concepts>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -33,7 +35,7 @@ public:
 
     // Enabled (always true for components that are not behaviours) and the
     // object active in the hierarchy.
-    bool is_active_and_enabled() const;
+    bool is_active_and_enabled() const { return enabled_ && in_active_object_ && alive(); }
     bool started() const { return started_; }
 
     template <class T>
@@ -67,7 +69,40 @@ private:
     friend class GameObject;
     friend class World;
 
+    static constexpr uint8_t kUpdateCallback = 1;
+    static constexpr uint8_t kLateUpdateCallback = 2;
+    static constexpr uint8_t kFixedUpdateCallback = 4;
+    static constexpr uint8_t kAllFrameCallbacks = 7;
+
+    // The frame callbacks that class T overrides. One that T leaves to
+    // Component does nothing, so a component made as a T need not be visited
+    // for it. A name that T hides or makes private counts as overridden.
+    template <class T>
+    static constexpr uint8_t frame_callbacks_of() {
+        using Default = void (Component::*)();
+        uint8_t callbacks = 0;
+        if constexpr (!requires {
+                          { &T::update } -> std::same_as<Default>;
+                      })
+            callbacks |= kUpdateCallback;
+        if constexpr (!requires {
+                          { &T::late_update } -> std::same_as<Default>;
+                      })
+            callbacks |= kLateUpdateCallback;
+        if constexpr (!requires {
+                          { &T::fixed_update } -> std::same_as<Default>;
+                      })
+            callbacks |= kFixedUpdateCallback;
+        return callbacks;
+    }
+
     GameObject* game_object_ = nullptr;
+    // Mirrors game_object().active_in_hierarchy(), kept by GameObject, so the
+    // frame loop decides who runs without touching every object.
+    bool in_active_object_ = true;
+    // Which of update, late_update and fixed_update the class overrides (see
+    // frame_callbacks_of); the frame loop leaves the component out of the others.
+    uint8_t frame_callbacks_ = kAllFrameCallbacks;
     bool awoken_ = false;
     bool enable_delivered_ = false;
     bool started_ = false;

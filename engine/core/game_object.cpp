@@ -36,6 +36,7 @@ void GameObject::set_active(bool active) {
 
 void GameObject::update_active_in_hierarchy(bool parent_active) {
     active_in_hierarchy_ = parent_active && active_self_;
+    for (const auto& c : components_) c->in_active_object_ = active_in_hierarchy_;
     for (GameObject* c : children_) c->update_active_in_hierarchy(active_in_hierarchy_);
 }
 
@@ -114,6 +115,7 @@ Component* GameObject::add_component(const ClassInfo& type) {
 Component* GameObject::attach(std::unique_ptr<Component> c, const ClassInfo&) {
     Component* raw = c.get();
     raw->game_object_ = this;
+    raw->in_active_object_ = active_in_hierarchy_;
     components_.push_back(std::move(c));
     if (alive() && scene_ && scene_->live()) scene_->world()->on_component_added(*raw);
     return raw;

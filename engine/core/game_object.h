@@ -51,7 +51,9 @@ public:
 
     template <class T>
     T* add_component() {
-        return static_cast<T*>(attach(std::make_unique<T>(), class_of<T>()));
+        auto c = std::make_unique<T>();
+        static_cast<Component&>(*c).frame_callbacks_ = Component::frame_callbacks_of<T>();
+        return static_cast<T*>(attach(std::move(c), class_of<T>()));
     }
     // Adds a component by class (the content loader's way); nullptr if abstract.
     Component* add_component(const ClassInfo& type);

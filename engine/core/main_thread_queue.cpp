@@ -1,5 +1,9 @@
 #include "engine/core/main_thread_queue.h"
 
+#include <string>
+
+#include "engine/core/guarded_call.h"
+
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::instance() {
@@ -13,14 +17,21 @@ void MainThreadQueue::post(std::function<void()> fn) {
 }
 
 size_t MainThreadQueue::drain() {
+    // The batch is local so that a callback which drains again, or throws,
+    // cannot run anything twice.
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
         if (pending_.empty()) return 0;
-        running_.swap(pending_);
+        batch.swap(pending_);
     }
-    size_t n = running_.size();
-    for (auto& fn : running_) fn();
-    running_.clear();
+    for (auto& fn : batch)
+        guarded_call([] { return std::string("a callback posted to the main thread"); }, fn);
+    const size_t n = batch.size();
+    batch.clear();
+    // Hand the storage back so steady posting does not allocate every frame.
+    std::lock_guard lock(mutex_);
+    if (pending_.empty()) pending_.swap(batch);
     return n;
 }
 

@@ -15,7 +15,8 @@ public:
     // Safe from any thread.
     void post(std::function<void()> fn);
     // Main thread: runs everything posted so far (posts made while running wait
-    // for the next drain). Returns how many ran.
+    // for the next drain); one that throws is logged and the others still run.
+    // Returns how many ran.
     size_t drain();
     size_t size() const;
     void clear();
@@ -23,7 +24,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
-    std::vector<std::function<void()>> running_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guarded_call.h"
 
 namespace engine {
 
@@ -59,7 +60,14 @@ void RoutineRunner::step(Slot& slot, const TimeState& time) {
         slot.dead = true;
         return;
     }
-    if (!wait_over(slot.handle.promise(), time)) return;
+    bool over = false;
+    // A wait_until predicate that throws ends its routine.
+    if (!guarded_call([&] { return "the wait_until of a routine on " + owner->name(); },
+                      [&] { over = wait_over(slot.handle.promise(), time); })) {
+        slot.dead = true;
+        return;
+    }
+    if (!over) return;
     Routine::Handle h = slot.handle;
     uint64_t id = slot.id;
     h.resume();

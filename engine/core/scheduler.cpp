@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/guarded_call.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -50,14 +52,23 @@ void Scheduler::run_due(double now) {
             requested_meanwhile.push_back(e);
             continue;
         }
-        Object* target = resolve_handle(e.target);
+        auto* target = static_cast<Component*>(resolve_handle(e.target));
         if (!target) continue;  // destroyed: its runs end with it
-        e.op->invoke(static_cast<Component*>(target), OpArg{});
+        const auto what = [&] {
+            return "scheduled " + target->class_info().name() + "." + e.op->name + " on " + target->name();
+        };
+        guarded_call(what, [&] { e.op->invoke(target, OpArg{}); });
     }
     for (const Entry& e : requested_meanwhile) {
         heap_.push_back(e);
         std::push_heap(heap_.begin(), heap_.end(), later);
     }
+}
+
+void Scheduler::drop_ended() {
+    size_t before = heap_.size();
+    std::erase_if(heap_, [](const Entry& e) { return resolve_handle(e.target) == nullptr; });
+    if (heap_.size() != before) std::make_heap(heap_.begin(), heap_.end(), later);
 }
 
 }  // namespace engine

@@ -22,7 +22,10 @@ public:
     void cancel(const Component& target, const std::string& op_name);
     bool is_scheduled(const Component& target, const std::string& op_name) const;
     // Fires every run due at `now`; runs requested meanwhile wait for the next call.
+    // A run that throws is logged and the others go on.
     void run_due(double now);
+    // Forgets the runs of destroyed components, which would never fire.
+    void drop_ended();
     size_t pending() const { return heap_.size(); }
     void clear() { heap_.clear(); }
 

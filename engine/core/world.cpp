@@ -11,7 +11,18 @@ namespace engine {
 
 namespace {
 
-World* g_current = nullptr;
+// Every world alive, oldest first; the current one is the last. Worlds may
+// die in any order, so remembering the one made before is not enough.
+std::vector<World*>& live_worlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
+void report_throw(const Component& c, const char* callback, const char* what) {
+    Log::error(
+        std::string(c.class_info().name()) + "." + callback + " on " + c.name() +
+        (what ? std::string(" threw: ") + what : std::string(" threw an unknown exception")));
+}
 
 // A callback that throws is logged and skipped: no exception crosses the frame loop.
 template <class F>
@@ -19,15 +30,42 @@ void guarded(const Component& c, const char* callback, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::error(std::string(c.class_info().name()) + "." + callback + " on " + c.name() +
-                   " threw: " + e.what());
+        report_throw(c, callback, e.what());
     } catch (...) {
-        Log::error(std::string(c.class_info().name()) + "." + callback + " on " + c.name() +
-                   " threw an unknown exception");
+        report_throw(c, callback, nullptr);
     }
 }
 
-void collect_tree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+// How many components ahead a pass asks for their memory: they lie scattered
+// over the heap and the virtual call stalls on each one otherwise.
+constexpr size_t kPrefetchAhead = 16;
+
+// One pass of a frame callback over `list` in creation order; components added
+// meanwhile wait for the next frame. A callback that throws is logged and the
+// pass goes on with the next component, as with guarded; the try encloses the
+// whole pass rather than each call, which keeps the loop tight.
+template <class F>
+void run_pass(const std::vector<Component*>& list, const char* callback, F&& f) {
+    const size_t n = list.size();
+    size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead]);
+                Component* c = list[i];
+                if (c->started() && c->is_active_and_enabled()) f(*c);
+            }
+        } catch (const std::exception& e) {
+            report_throw(*list[i++], callback, e.what());
+        } catch (...) {
+            report_throw(*list[i++], callback, nullptr);
+        }
+    }
+}
+
+// Into Refs, or raw pointers where nothing can be freed before they are used.
+template <class P>
+void collect_tree(GameObject& root, std::vector<P>& out) {
     out.emplace_back(&root);
     for (GameObject* child : root.children())
         if (child->alive()) collect_tree(*child, out);
@@ -39,8 +77,7 @@ World::World()
     : scene_manager_(*this),
       persistent_(std::make_unique<Scene>(kPersistentSceneName)),
       active_(std::make_unique<Scene>("")) {
-    previous_current_ = g_current;
-    g_current = this;
+    live_worlds().push_back(this);
     persistent_->world_ = this;
     active_->world_ = this;
 }
@@ -52,20 +89,20 @@ World::~World() {
     unload(*persistent_);
     sweep_needed_ = true;
     sweep();
-    if (g_current == this) g_current = previous_current_;
+    std::erase(live_worlds(), this);
 }
 
 World& World::current() {
-    if (!g_current) {
+    if (live_worlds().empty()) {
         // A helper reached for the world before one was made: make one so it
         // has something to talk to (tests of plain components).
         static World fallback;
         return fallback;
     }
-    return *g_current;
+    return *live_worlds().back();
 }
 
-World* World::current_or_null() { return g_current; }
+World* World::current_or_null() { return live_worlds().empty() ? nullptr : live_worlds().back(); }
 
 void World::tick(double real_dt) {
     if (!(real_dt >= 0)) real_dt = 0;
@@ -79,16 +116,10 @@ void World::tick(double real_dt) {
     scene_manager_.apply_pending_load();
     run_starts();
     run_fixed_steps();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->is_active_and_enabled()) guarded(*c, "update", [c] { c->update(); });
-    }
+    run_pass(updaters_, "update", [](Component& c) { c.update(); });
     scheduler_.run_due(time_.time);
     routines_.resume_due(time_);
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->is_active_and_enabled()) guarded(*c, "late_update", [c] { c->late_update(); });
-    }
+    run_pass(late_updaters_, "late_update", [](Component& c) { c.late_update(); });
     scene_manager_.advance_background_loads();
     sweep();
 }
@@ -116,11 +147,7 @@ void World::run_fixed_steps() {
     while (time_.fixed_accumulator + kTimeEpsilon >= time_.fixed_delta_time) {
         time_.fixed_accumulator -= time_.fixed_delta_time;
         time_.delta_time = time_.fixed_delta_time;
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->is_active_and_enabled())
-                guarded(*c, "fixed_update", [c] { c->fixed_update(); });
-        }
+        run_pass(fixed_updaters_, "fixed_update", [](Component& c) { c.fixed_update(); });
         for (size_t i = 0; i < fixed_hooks_.size(); ++i) fixed_hooks_[i].second();
     }
     time_.delta_time = frame_delta;
@@ -154,14 +181,15 @@ void World::activate_scene(std::unique_ptr<Scene> scene) {
 
 void World::go_live(Scene& scene) {
     scene.world_ = this;
-    const size_t n = scene.objects_.size();
-    for (size_t i = 0; i < n; ++i)
-        for (auto& c : scene.objects_[i]->components_) {
-            components_.push_back(c.get());
-            unstarted_.emplace_back(c.get());
-        }
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = scene.objects_[i].get();
+    // An awake may move objects out of the scene (keep_across_loads) or add
+    // some (live at once); the scene's list is walked as it was.
+    std::vector<GameObject*> objects;
+    objects.reserve(scene.objects_.size());
+    for (auto& o : scene.objects_) {
+        objects.push_back(o.get());
+        for (auto& c : o->components_) enlist(*c);
+    }
+    for (GameObject* o : objects) {
         if (!o->alive() || !o->active_in_hierarchy()) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
@@ -213,19 +241,21 @@ void World::destroy(GameObject* object) {
 }
 
 void World::destroy_tree(GameObject& root) {
-    std::vector<Ref<GameObject>> tree;
+    // Raw pointers: nothing is freed before the end of the frame.
+    std::vector<GameObject*> tree;
     collect_tree(root, tree);
-    for (auto& ref : tree) {
-        GameObject* o = ref.get();
-        if (!o) continue;
+    for (GameObject* o : tree)
         for (size_t k = 0; k < o->components_.size(); ++k) destroy(o->components_[k].get());
-    }
-    for (auto& ref : tree) {
-        GameObject* o = ref.get();
-        if (!o) continue;
+    for (GameObject* o : tree) {
+        if (!o->alive()) continue;
         if (o->scene_) o->scene_->has_dead_objects_ = true;
         o->kill();
     }
+    // An on_destroy above may have made a child under the dying tree; it dies
+    // too rather than outlive its parent's memory.
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->children_.size(); ++i)
+            if (o->children_[i]->alive()) destroy_tree(*o->children_[i]);
     sweep_needed_ = true;
 }
 
@@ -243,7 +273,8 @@ void World::destroy(Component* c) {
 }
 
 void World::deliver_enable(Component& c) {
-    if (c.enable_delivered_ || !c.alive() || !c.is_active_and_enabled()) return;
+    // Not before its awake: an earlier awake may switch it off and on again.
+    if (c.enable_delivered_ || !c.awoken_ || !c.alive() || !c.is_active_and_enabled()) return;
     c.enable_delivered_ = true;
     guarded(c, "on_enable", [&c] { c.on_enable(); });
 }
@@ -254,9 +285,16 @@ void World::deliver_disable(Component& c) {
     guarded(c, "on_disable", [&c] { c.on_disable(); });
 }
 
-void World::on_component_added(Component& c) {
+void World::enlist(Component& c) {
     components_.push_back(&c);
+    if (c.frame_callbacks_ & Component::kUpdateCallback) updaters_.push_back(&c);
+    if (c.frame_callbacks_ & Component::kLateUpdateCallback) late_updaters_.push_back(&c);
+    if (c.frame_callbacks_ & Component::kFixedUpdateCallback) fixed_updaters_.push_back(&c);
     unstarted_.emplace_back(&c);
+}
+
+void World::on_component_added(Component& c) {
+    enlist(c);
     if (!c.game_object().active_in_hierarchy()) return;
     c.awoken_ = true;
     guarded(c, "awake", [&c] { c.awake(); });
@@ -319,7 +357,11 @@ GameObject* World::find_with_tag(const std::string& tag) const {
 void World::sweep() {
     if (!sweep_needed_) return;
     sweep_needed_ = false;
-    std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    auto dead = [](Component* c) { return !c->alive(); };
+    std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(late_updaters_, dead);
+    std::erase_if(fixed_updaters_, dead);
     std::erase_if(unstarted_, [](const Ref<Component>& r) { return !r; });
     auto sweep_scene = [](Scene& s) {
         for (auto& o : s.objects_) {
@@ -336,7 +378,11 @@ void World::sweep() {
     };
     sweep_scene(*persistent_);
     sweep_scene(*active_);
+    // An unloaded scene may still hold the dead child of an object kept across
+    // the load: unlink it from its live parent before freeing it.
+    for (auto& s : unloaded_) sweep_scene(*s);
     unloaded_.clear();
+    scheduler_.drop_ended();
 }
 
 void destroy(GameObject* object) {

@@ -69,6 +69,7 @@ public:
     void on_behaviour_enabled(Component& c, bool enabled);
 
 private:
+    void enlist(Component& c);
     void go_live(Scene& scene);
     void unload(Scene& scene);
     void destroy_tree(GameObject& object);
@@ -86,11 +87,15 @@ private:
     std::unique_ptr<Scene> active_;
     std::vector<std::unique_ptr<Scene>> unloaded_;
     std::vector<Component*> components_;
+    // The live components whose class overrides each frame callback, in
+    // creation order: a pass visits only these.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> late_updaters_;
+    std::vector<Component*> fixed_updaters_;
     std::vector<Ref<Component>> unstarted_;
     std::vector<std::pair<int, std::function<void()>>> fixed_hooks_;
     int next_hook_id_ = 1;
     bool sweep_needed_ = false;
-    World* previous_current_ = nullptr;
 };
 
 // The game's shorthand for the current world's operations.

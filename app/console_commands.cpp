@@ -1,0 +1,13 @@
+#include "app/console_commands.h"
+
+#include "app/qa_builtin_commands.h"
+#include "app/qa_builtin_roots.h"
+
+namespace cargame {
+
+void install_console_commands(QaConsole& console) {
+    add_builtin_commands(console);
+    add_builtin_roots(console);
+}
+
+}  // namespace cargame

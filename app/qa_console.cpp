@@ -1,0 +1,139 @@
+#include "app/qa_console.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/application.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace cargame {
+
+QaConsole::QaConsole(engine::Application& app, QaLog& log)
+    : app_(app), log_(log), expressions_(app.world()) {}
+
+void QaConsole::add_command(std::string name, CommandHandler handler) {
+    commands_[std::move(name)] = std::move(handler);
+}
+
+void QaConsole::add_root(std::string name, ExpressionEvaluator::RootHandler handler,
+                         RootArgument argument) {
+    expressions_.add_root(std::move(name), std::move(handler), argument);
+}
+
+int QaConsole::run_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log_.say("ERROR: cannot read the script " + path.string());
+        return kScriptError;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return run(text.str());
+}
+
+int QaConsole::run(std::string_view script) {
+    expectations_ = 0;
+    failures_.clear();
+    ended_ = false;
+    const std::vector<ScriptLine> lines = split_script(script);
+    // A misspelt command stops the script before anything runs.
+    for (const ScriptLine& line : lines) {
+        if (!has_command(line.command)) {
+            log_.say("line " + std::to_string(line.number) + ": ERROR: unknown command \"" +
+                     line.command + "\" in: " + line.text);
+            return finish(kScriptError);
+        }
+    }
+    for (const ScriptLine& line : lines) {
+        current_ = &line;
+        try {
+            execute(line);
+        } catch (const ScriptError& e) {
+            log_.say("line " + std::to_string(e.line() ? e.line() : line.number) +
+                     ": ERROR: " + e.what() + "\n  in: " + line.text);
+            return finish(kScriptError);
+        } catch (const std::exception& e) {
+            log_.say("line " + std::to_string(line.number) +
+                     ": ERROR: the console failed: " + e.what() + "\n  in: " + line.text);
+            return finish(kScriptError);
+        }
+        if (ended_) break;
+    }
+    current_ = nullptr;
+    return finish(failures_.empty() ? kPassed : kFailed);
+}
+
+void QaConsole::execute(const ScriptLine& line) {
+    commands_.at(line.command)(line);
+}
+
+int QaConsole::finish(int exit_code) {
+    current_ = nullptr;
+    if (!failures_.empty()) {
+        log_.say("script failed: " + std::to_string(failures_.size()) + " of " +
+                 std::to_string(expectations_) + " expectations failed:");
+        for (const Failure& f : failures_)
+            log_.say("  line " + std::to_string(f.line) + ": " + f.text);
+    }
+    if (exit_code == kScriptError) {
+        log_.say("script stopped by the error above");
+    } else if (failures_.empty()) {
+        log_.say("script passed: " + std::to_string(expectations_) + " expectations held");
+    }
+    return exit_code;
+}
+
+void QaConsole::say(std::string_view text) {
+    const std::string where =
+        current_ ? "line " + std::to_string(current_->number) + ": " : std::string();
+    log_.say(where + std::string(text));
+}
+
+void QaConsole::pass(std::string_view detail) {
+    ++expectations_;
+    say("ok: " + (current_ ? current_->text : std::string()) +
+        (detail.empty() ? "" : " (" + std::string(detail) + ")"));
+}
+
+void QaConsole::fail(std::string_view why) {
+    ++expectations_;
+    const std::string text = (current_ ? current_->text + ": " : std::string()) + std::string(why);
+    say("FAIL: " + text);
+    failures_.push_back({current_ ? current_->number : 0, text});
+}
+
+void QaConsole::run_frames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) app_.tick(app_.frame_step());
+}
+
+int64_t QaConsole::frames_covering(double seconds) const {
+    const double frames = seconds / app_.frame_step();
+    if (!(frames <= static_cast<double>(kMaxFrames)))
+        throw ScriptError(std::to_string(seconds) + " s is more than " +
+                          std::to_string(kMaxFrames) + " frames of the current step");
+    // A remainder left by decimal input (2 / (1/60) = 120.000...01) is not a frame.
+    return static_cast<int64_t>(std::ceil(frames - 1e-6));
+}
+
+bool QaConsole::scene_started() const {
+    engine::World& world = app_.world();
+    const engine::Scene* scene = &world.active_scene();
+    for (const engine::Component* c : world.components())
+        if (c->alive() && c->game_object().scene() == scene && c->is_active_and_enabled() &&
+            !c->started())
+            return false;
+    return true;
+}
+
+bool QaConsole::start_scene(const std::function<void()>& request) {
+    const engine::Scene* before = &app_.world().active_scene();
+    request();
+    run_frames(1);
+    if (&app_.world().active_scene() == before) return false;
+    for (int i = 0; i < kMaxStartFrames && !scene_started(); ++i) run_frames(1);
+    return true;
+}
+
+}  // namespace cargame

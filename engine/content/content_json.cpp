@@ -1,0 +1,143 @@
+#include "engine/content/content_json.h"
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "engine/content/content_report.h"
+
+namespace engine {
+
+namespace {
+
+// nlohmann's messages start "[json.exception.parse_error.101] parse error at
+// line 1, column 5: "; the position is given separately, so keep the rest.
+std::string parse_message(const std::string& what) {
+    const size_t at = what.find("parse error");
+    const size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+TextPosition position_of_byte(std::string_view text, size_t byte) {
+    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    TextPosition pos;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++pos.line;
+            pos.column = 1;
+        } else {
+            ++pos.column;
+        }
+    }
+    return pos;
+}
+
+std::optional<Json> parse_content_json(std::string_view text, const std::string& file,
+                                       ContentReport& report) {
+    // A repeated key would silently replace the first one: refuse it.
+    std::vector<std::set<std::string>> open_objects;
+    std::set<std::string> repeated;
+    auto watch_keys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open_objects.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            if (!open_objects.empty()) open_objects.pop_back();
+        } else if (event == Json::parse_event_t::key && !open_objects.empty() &&
+                   parsed.is_string()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!open_objects.back().insert(key).second) repeated.insert(key);
+        }
+        return true;
+    };
+    try {
+        Json doc = Json::parse(text.begin(), text.end(), watch_keys);
+        for (const std::string& key : repeated)
+            report.error(file, "", "the key \"" + key + "\" is given twice in one object");
+        if (!repeated.empty()) return std::nullopt;
+        return doc;
+    } catch (const Json::parse_error& e) {
+        const TextPosition pos = position_of_byte(text, e.byte);
+        report.add_line(file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) +
+                        ": bad JSON: " + parse_message(e.what()));
+    } catch (const Json::exception& e) {
+        report.error(file, "", std::string("bad JSON: ") + e.what());
+    }
+    return std::nullopt;
+}
+
+std::optional<Json> read_content_json(const std::filesystem::path& path, const std::string& file,
+                                      ContentReport& report) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        report.error(file, "", "cannot read the file");
+        return std::nullopt;
+    }
+    return parse_content_json(text.str(), file, report);
+}
+
+const char* json_kind_name(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "int";
+        case Json::value_t::number_float:
+            return "float";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::binary:
+        case Json::value_t::discarded:
+            break;
+    }
+    return "something else";
+}
+
+bool read_float(const Json& value, float* out, std::string* why) {
+    if (!value.is_number()) {
+        *why = std::string("expected float, found ") + json_kind_name(value);
+        return false;
+    }
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+        *why = value.dump() + " is out of float range";
+        return false;
+    }
+    *out = static_cast<float>(d);
+    return true;
+}
+
+bool read_floats(const Json& value, size_t count, const char* shape, float* out, std::string* why) {
+    const std::string expected = std::string("expected ") + shape + ", found ";
+    if (!value.is_array()) {
+        *why = expected + json_kind_name(value);
+        return false;
+    }
+    if (value.size() != count) {
+        *why = expected + "an array of " + std::to_string(value.size());
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!value[i].is_number()) {
+            *why = expected + "a " + json_kind_name(value[i]) + " in it";
+            return false;
+        }
+        if (!read_float(value[i], &out[i], why)) return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/content/scene_builder.h"
+
+#include "engine/core/behaviour.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+SceneBuilder::SceneBuilder(Scene& scene, ContentReport& report) : scene_(scene), fields_(report) {}
+
+std::vector<GameObject*> SceneBuilder::build(const std::vector<ObjectSpec>& specs,
+                                             GameObject* parent) {
+    // Components added to a live scene wake at once, before their fields
+    // are written; an inactive root keeps the whole tree asleep till then.
+    const bool hold = scene_.live();
+    std::vector<GameObject*> roots;
+    for (const ObjectSpec& spec : specs) roots.push_back(build_object(spec, parent, hold));
+    fields_.resolve_references(
+        [this](int base, const std::string& path) { return find(base, path); });
+    if (hold)
+        for (size_t i = 0; i < roots.size(); ++i) roots[i]->set_active(specs[i].active);
+    return roots;
+}
+
+GameObject* SceneBuilder::build_object(const ObjectSpec& spec, GameObject* parent,
+                                       bool hold_inactive) {
+    GameObject* object = scene_.create_object(spec.name, parent);
+    object->set_active(hold_inactive ? false : spec.active);
+    if (spec.tag) object->set_tag(*spec.tag);
+    Transform& t = object->transform();
+    t.set_local_position(spec.position);
+    t.set_local_rotation(quat_from_euler_degrees(spec.rotation));
+    t.set_local_scale(spec.scale);
+    for (int instance : spec.instances) instance_roots_[instance] = object;
+
+    for (const ComponentSpec& c : spec.components) {
+        Component* component = object->add_component(*c.type);
+        if (!component) continue;
+        if (!c.enabled)
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component))
+                behaviour->set_enabled(false);
+        for (const FieldSpec& field : c.fields) fields_.write_field(*component, *c.type, field);
+    }
+    for (const ObjectSpec& child : spec.children) build_object(child, object, false);
+    return object;
+}
+
+GameObject* SceneBuilder::find(int base, const std::string& path) const {
+    if (base == kSceneRoot) return scene_.find_path(path);
+    auto root = instance_roots_.find(base);
+    if (root == instance_roots_.end()) return nullptr;
+    return path == "/" ? root->second : root->second->find_child(path.substr(1));
+}
+
+}  // namespace engine

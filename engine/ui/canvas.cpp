@@ -1,0 +1,45 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+
+bool usable(const glm::vec2& size) {
+    return std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0;
+}
+
+}  // namespace
+
+void Canvas::describe(TypeInfo<Canvas>& t) {
+    t.field("reference_resolution", &Canvas::reference_resolution_);
+    t.field("sort_order", &Canvas::sort_order_);
+    t.property<glm::vec2>("screen_size", &Canvas::screen_size, &Canvas::set_screen_size);
+    t.read_only<float>("scale_factor", &Canvas::scale_factor);
+}
+
+Canvas* Canvas::root_of(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (auto* c = o->get_component<Canvas>()) root = c;
+    return root;
+}
+
+bool Canvas::is_root() const {
+    return root_of(game_object()) == this;
+}
+
+void Canvas::set_screen_size(const glm::vec2& size) {
+    if (usable(size)) screen_size_ = size;
+}
+
+float Canvas::scale_factor() const {
+    if (!usable(reference_resolution_)) return 1;
+    return std::sqrt(screen_size_.x / reference_resolution_.x *
+                     (screen_size_.y / reference_resolution_.y));
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The root of a UI tree. A canvas covers the screen; its layout is written for
+// the reference resolution and scaled to the screen by scale_factor(). Canvases
+// inside another canvas are laid out as part of it (their sort order is not
+// used); root canvases draw in sort_order, lowest first.
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/render/rect.h"
+
+namespace engine {
+
+class Canvas : public Behaviour {
+    ENGINE_COMPONENT(Canvas, Behaviour)
+    static void describe(TypeInfo<Canvas>& t);
+
+    // The screen assumed until the window says otherwise.
+    static constexpr float kDefaultWidth = 1280;
+    static constexpr float kDefaultHeight = 720;
+
+    // The outermost canvas on `object` or above it; nullptr when there is none.
+    static Canvas* root_of(const GameObject& object);
+    bool is_root() const;
+
+    const glm::vec2& reference_resolution() const { return reference_resolution_; }
+    void set_reference_resolution(const glm::vec2& r) { reference_resolution_ = r; }
+    int32_t sort_order() const { return sort_order_; }
+    void set_sort_order(int32_t order) { sort_order_ = order; }
+    // The size of the screen the canvas is drawn on, in pixels (the window
+    // sets it each frame). Sizes that are not positive are refused.
+    const glm::vec2& screen_size() const { return screen_size_; }
+    void set_screen_size(const glm::vec2& size);
+
+    // Matches width and height equally: the geometric mean of the two ratios
+    // of screen to reference size (1 when the reference is unusable).
+    float scale_factor() const;
+    Rect screen_rect() const { return {0, 0, screen_size_.x, screen_size_.y}; }
+
+  private:
+    glm::vec2 reference_resolution_{kDefaultWidth, kDefaultHeight};
+    int32_t sort_order_ = 0;
+    glm::vec2 screen_size_{kDefaultWidth, kDefaultHeight};
+};
+
+}  // namespace engine

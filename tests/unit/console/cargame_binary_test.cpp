@@ -1,0 +1,183 @@
+// The cargame executable run as ctest runs it: scripts and their exit codes,
+// the save folder across runs, and the command line.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int exit_code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the binary without a shell; `env` entries ("NAME=value") are added to ours.
+Outcome run_cargame(const std::vector<std::string>& args,
+                    const std::vector<std::string>& env = {}) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipe_fds[1], STDOUT_FILENO);
+        ::dup2(pipe_fds[1], STDERR_FILENO);
+        ::close(pipe_fds[0]);
+        ::close(pipe_fds[1]);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv{const_cast<char*>(CARGAME_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CARGAME_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipe_fds[1]);
+    Outcome o;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        o.output.append(buf, static_cast<size_t>(n));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+class CargameBinary : public ::testing::Test {
+  protected:
+    // Runs a script against the fixture scenes.
+    Outcome run_script(const std::string& text, std::vector<std::string> extra = {},
+                       const std::vector<std::string>& env = {}) {
+        const fs::path file = dir.path() / ("script" + std::to_string(++scripts) + ".qa");
+        std::ofstream(file) << text;
+        std::vector<std::string> args{"--headless", "--script", file.string(), "--content",
+                                      fixtures};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run_cargame(args, env);
+    }
+
+    cargame::TempFolder dir{"cargame-binary-test-"};
+    const std::string fixtures = std::string(CARGAME_SOURCE_DIR) + "/tests/fixtures";
+    int scripts = 0;
+};
+
+TEST_F(CargameBinary, ScriptExitCodes) {
+    struct Case {
+        const char* script;
+        int exit_code;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"", 0, "script passed: 0 expectations held"},
+        {"load Console Fixture\nexpect obj(/World).child_count == 3\n", 0,
+         "script passed: 1 expectations held"},
+        {"load Console Fixture\nexpect obj(/World).child_count == 4\nexpect scene.name == "
+         "\"Console Fixture\"\n",
+         1, "line 2: FAIL: expect obj(/World).child_count == 4: obj(/World).child_count is 3"},
+        {"load Console Fixture\nteleport /World\n", 2,
+         "line 2: ERROR: unknown command \"teleport\""},
+        {"load Console Fixture\nexpect NoSuchClass.x == 1\n", 2,
+         "line 2: ERROR: unknown name \"NoSuchClass\""},
+        {"expect obj(/World).active == maybe\n", 2, "line 1: ERROR: unknown name \"maybe\""},
+        {"set time.scale [1, 2\n", 2, "line 1: ERROR: '[' is not closed"},
+        {"load No Such Scene\n", 2, "scene \"No Such Scene\" could not be loaded"},
+        {"quit\nexpect obj(/World).active == true\n", 0, "script passed: 0 expectations held"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome o = run_script(c.script);
+        EXPECT_EQ(o.exit_code, c.exit_code) << o.output;
+        EXPECT_THAT(o.output, HasSubstr(c.output));
+    }
+}
+
+TEST_F(CargameBinary, TheStoreOfASaveFolderOutlivesTheRun) {
+    const std::string save = (dir.path() / "save").string();
+    for (const char* ending : {"quit\n", ""}) {
+        SCOPED_TRACE(*ending ? "quit" : "end of script");
+        ASSERT_EQ(run_script("expect pref.has(UserMoney) == false\npref int UserMoney 1234\n"
+                             "pref string PlayerName \"Ann Lee\"\n" +
+                                 std::string(ending),
+                             {"--save-dir", save})
+                      .exit_code,
+                  0);
+        const Outcome again = run_script(
+            "expect pref.int(UserMoney) == 1234\nexpect pref.string(PlayerName) == \"Ann Lee\"\n",
+            {"--save-dir", save});
+        EXPECT_EQ(again.exit_code, 0) << again.output;
+        fs::remove_all(save);
+    }
+}
+
+TEST_F(CargameBinary, ADamagedSaveIsReportedInTheLogAndTheGameGoesOn) {
+    const fs::path save = dir.path() / "save";
+    fs::create_directories(save);
+    std::ofstream(save / "prefs.json") << "{ \"format\": broken";
+    const Outcome o = run_script(
+        "expect log.error has prefs.json\nexpect pref.has(UserMoney) == false\n"
+        "load Console Fixture\n",
+        {"--save-dir", save.string()});
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+    EXPECT_THAT(o.output, HasSubstr("E "));
+}
+
+TEST_F(CargameBinary, AScriptWithoutSaveFolderLeavesNothingBehind) {
+    const fs::path tmp = dir.path() / "tmp";
+    fs::create_directories(tmp);
+    const Outcome o =
+        run_script("pref int UserMoney 5\nbackground\n", {}, {"TMPDIR=" + tmp.string()});
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(CargameBinary, CommandLine) {
+    const std::string save = (dir.path() / "save").string();
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "cargame 0.1.0"},
+        {{"--help"}, 0, "--validate-content"},
+        {{"--no-such-option"}, 2, ""},
+        {{"--screenshot", (dir.path() / "shot.png").string(), "--at", "2"},
+         2,
+         "needs the game window"},
+        {{"--script", (dir.path() / "missing.qa").string()}, 2, ""},
+        {{"--script", CARGAME_BINARY, "--scene", "Startup"}, 2, "excludes"},
+        {{"--frame-step", "0", "--duration", "0"}, 2, ""},
+        {{"--validate-content", "--content", fixtures}, 0, "content OK"},
+        {{"--headless", "--save-dir", save, "--duration", "0.1"}, 0, ""},
+        {{"--headless", "--save-dir", save, "--content", fixtures, "--scene", "Console Fixture",
+          "--duration", "0.05", "--frame-step", "0.01", "--seed", "7"},
+         0,
+         ""},
+        {{"--headless", "--save-dir", save, "--scene", "No Such Scene", "--duration", "0.05"},
+         1,
+         "No Such Scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome o = run_cargame(c.args);
+        EXPECT_EQ(o.exit_code, c.exit_code) << o.output;
+        EXPECT_THAT(o.output, HasSubstr(c.output));
+    }
+}
+
+}  // namespace

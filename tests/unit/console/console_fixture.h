@@ -1,0 +1,157 @@
+#pragma once
+// A console over a real headless Application whose scene is built in code:
+//   /Shop (Garage)            CarPrice [100, 200, 300], Cars -> Car0, Car1
+//     /Car0  /Car1
+//     /Panel (inactive, Locker)
+//     /Buy (Button: Garage.Buy 5)
+//   /Sign (Garage, tagged Finish)
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/console_commands.h"
+#include "app/qa_console.h"
+#include "app/qa_log.h"
+#include "app/temp_folder.h"
+#include "engine/app/application.h"
+#include "engine/app/headless_platform.h"
+#include "engine/app/platform.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+
+namespace console_test {
+
+enum class Scheme { Touch, Tilt, Wheel };
+
+}  // namespace console_test
+
+template <>
+struct engine::EnumNames<console_test::Scheme> {
+    static std::vector<std::pair<std::string, int>> values() {
+        return {{"Touch", 0}, {"Tilt", 1}, {"Wheel", 2}};
+    }
+};
+
+namespace console_test {
+
+struct Stats {
+    static constexpr const char* kTypeName = "Stats";
+    static void describe(engine::RecordInfo<Stats>& r) {
+        r.field("wins", &Stats::wins);
+        r.field("best", &Stats::best);
+    }
+    int32_t wins = 4;
+    float best = 1.5f;
+};
+
+class Garage : public engine::Behaviour {
+    ENGINE_COMPONENT(Garage, engine::Behaviour)
+  public:
+    static void describe(engine::TypeInfo<Garage>& t) {
+        t.field("CarPrice", &Garage::CarPrice);
+        t.field("Cars", &Garage::Cars);
+        t.field("Panel", &Garage::Panel);
+        t.field("Unset", &Garage::Unset);
+        t.field("Title", &Garage::Title);
+        t.field("stats", &Garage::stats);
+        t.field("scheme", &Garage::scheme);
+        t.field("speed", &Garage::speed);
+        t.field("Tint", &Garage::Tint);
+        t.field("updates", &Garage::updates);
+        t.read_only<int32_t>("price_total", [](const Garage& g) {
+            int32_t sum = 0;
+            for (int32_t p : g.CarPrice) sum += p;
+            return sum;
+        });
+        t.static_field("currentPlayer", &Garage::currentPlayer);
+        t.op("Buy", &Garage::Buy);
+        t.op("Reset", &Garage::Reset);
+        t.op("Rename", &Garage::Rename);
+        t.op("Quit", &Garage::Quit);
+        t.op("Complain", &Garage::Complain);
+    }
+
+    void update() override { ++updates; }
+    void Buy(int32_t car) { bought.push_back(car); }
+    void Reset() { CarPrice.clear(); }
+    void Rename(std::string title) { Title = std::move(title); }
+    void Quit() { engine::Platform::current().request_quit(); }
+    void Complain() { engine::Log::warning("the garage is closed"); }
+
+    std::vector<int32_t> CarPrice{100, 200, 300};
+    std::vector<engine::Ref<engine::GameObject>> Cars;
+    engine::Ref<engine::GameObject> Panel;
+    engine::Ref<engine::GameObject> Unset;
+    std::string Title = "Garage";
+    Stats stats;
+    Scheme scheme = Scheme::Tilt;
+    float speed = 0;
+    engine::Color Tint;
+    int32_t updates = 0;
+    std::vector<int32_t> bought;
+    static inline int32_t currentPlayer = 0;
+};
+
+class Locker : public engine::Behaviour {
+    ENGINE_COMPONENT(Locker, engine::Behaviour)
+};
+
+class ConsoleTest : public ::testing::Test {
+  protected:
+    ConsoleTest() {
+        cargame::install_console_commands(console);
+        Garage::currentPlayer = 0;
+        auto scene = std::make_unique<engine::Scene>("Garage Scene");
+        shop = scene->create_object("Shop");
+        garage = shop->add_component<Garage>();
+        car0 = scene->create_object("Car0", shop);
+        car1 = scene->create_object("Car1", shop);
+        panel = scene->create_object("Panel", shop);
+        panel->add_component<Locker>();
+        panel->set_active(false);
+        buy = scene->create_object("Buy", shop)->add_component<engine::Button>();
+        buy->on_click().push_back(engine::OpBinding{garage, "Buy", int32_t{5}});
+        engine::GameObject* sign = scene->create_object("Sign");
+        sign->set_tag("Finish");
+        sign_garage = sign->add_component<Garage>();
+        garage->Cars = {car0, car1};
+        garage->Panel = panel;
+        app.world().activate_scene(std::move(scene));
+        app.tick(app.frame_step());
+    }
+
+    static engine::AppOptions options(const std::filesystem::path& save_dir) {
+        engine::AppOptions o;
+        o.save_dir = save_dir;
+        return o;
+    }
+
+    // Runs a script; the output is in `out`.
+    int run(std::string_view script) {
+        out.str("");
+        return console.run(script);
+    }
+    cargame::Evaluated eval(const std::string& text) {
+        return console.expressions().evaluate(cargame::parse_expression(text));
+    }
+
+    cargame::TempFolder save{"cargame-console-test-"};
+    std::ostringstream out;
+    cargame::QaLog log{out};
+    engine::Application app{options(save.path()), std::make_unique<engine::HeadlessPlatform>()};
+    cargame::QaConsole console{app, log};
+    engine::GameObject* shop = nullptr;
+    engine::GameObject* car0 = nullptr;
+    engine::GameObject* car1 = nullptr;
+    engine::GameObject* panel = nullptr;
+    Garage* garage = nullptr;
+    Garage* sign_garage = nullptr;
+    engine::Button* buy = nullptr;
+};
+
+}  // namespace console_test

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "tests/unit/core/core_fixture.h"
+
+namespace coretest {
+namespace {
+
+using CoreTime = CoreTest;
+
+TEST_F(CoreTime, DeltaTimeIsTheCappedFrameTimesTheScale) {
+    struct Case {
+        double real_dt;
+        float scale;
+        float delta;
+    };
+    const Case cases[] = {{kFrame, 1, 1.0f / 60}, {0.25, 1, 0.1f},        {0.25, 0.5f, 0.05f},
+                          {kFrame, 0, 0},         {kFrame, 2, 2.0f / 60}, {0.1, 1, 0.1f}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(testing::Message() << tc.real_dt << " s at scale " << tc.scale);
+        engine::World w;
+        engine::Time::set_time_scale(tc.scale);
+        w.tick(tc.real_dt);
+        w.tick(tc.real_dt);
+        EXPECT_FLOAT_EQ(engine::Time::delta_time(), tc.delta);
+        EXPECT_FLOAT_EQ(engine::Time::unscaled_delta_time(), static_cast<float>(tc.real_dt));
+        EXPECT_NEAR(engine::Time::time(), 2.0 * tc.delta, 1e-6);
+        EXPECT_NEAR(engine::Time::unscaled_time(), 2.0 * tc.real_dt, 1e-9);
+        EXPECT_EQ(engine::Time::frame_count(), 2);
+    }
+}
+
+TEST_F(CoreTime, NegativeOrNonFiniteScaleIsRefusedWithAWarning) {
+    engine::Time::set_time_scale(0.5f);
+    for (float bad :
+         {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        engine::LogCapture capture;
+        engine::Time::set_time_scale(bad);
+        EXPECT_EQ(capture.count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(capture.has(engine::LogLevel::Warning, "refused"));
+        EXPECT_EQ(engine::Time::time_scale(), 0.5f);
+    }
+}
+
+TEST_F(CoreTime, FixedStepsComeEveryFiftiethOfAGameSecond) {
+    struct Case {
+        float scale;
+        int frames;
+        int steps;
+    };
+    const Case cases[] = {{1, 60, 50}, {1, 600, 500}, {0.5f, 120, 50}, {0, 300, 0}, {2, 30, 50}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(testing::Message() << tc.frames << " frames at scale " << tc.scale);
+        engine::World w;
+        Recorder* r = w.create_object("R")->add_component<Recorder>();
+        float step_delta = 0;
+        r->on["fixed_update"] = [&](Recorder&) { step_delta = engine::Time::delta_time(); };
+        int hook_runs = 0;
+        w.add_fixed_step_hook([&] { ++hook_runs; });
+        engine::Time::set_time_scale(tc.scale);
+        for (int i = 0; i < tc.frames; ++i) w.tick(kFrame);
+        EXPECT_EQ(r->fixed_updates, tc.steps);
+        EXPECT_EQ(hook_runs, tc.steps);
+        if (tc.steps > 0) {
+            EXPECT_FLOAT_EQ(step_delta, 0.02f);
+        }
+        EXPECT_FLOAT_EQ(engine::Time::delta_time(), static_cast<float>(kFrame) * tc.scale);
+    }
+}
+
+}  // namespace
+}  // namespace coretest
