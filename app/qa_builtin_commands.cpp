@@ -1,5 +1,7 @@
 #include "app/qa_builtin_commands.h"
 
+#include <functional>
+
 #include "app/qa_compare.h"
 #include "app/qa_console.h"
 #include "engine/app/application.h"
@@ -40,6 +42,20 @@ std::string actual_text(const Condition& c, const Evaluated& actual, const Evalu
     std::string text = c.subject.text + " is " + describe(actual);
     if (!c.expected.literal) text += ", " + c.expected.text + " is " + describe(expected);
     return text;
+}
+
+// Game code run by a command: what it throws is the game's fault, so it is
+// a failure, as the frame loop logs and skips a callback that throws.
+bool run_game_code(QaConsole& console, const std::string& what, const std::function<void()>& code) {
+    try {
+        code();
+        return true;
+    } catch (const std::exception& e) {
+        console.fail(what + " threw: " + e.what());
+    } catch (...) {
+        console.fail(what + " threw an unknown exception");
+    }
+    return false;
 }
 
 bool check(QaConsole& console, const Condition& c, Evaluated* actual, Evaluated* expected) {
@@ -138,8 +154,10 @@ void call(QaConsole& console, const ScriptLine& line) {
     std::string why;
     if (!engine::check_binding((*component)->class_info(), spec.op, spec.arg, &why))
         throw ScriptError(why);
-    (*component)->class_info().find_op(spec.op)->invoke(*component, spec.arg);
-    console.say("called " + spec.target.text + "." + spec.op);
+    const engine::OpInfo* op = (*component)->class_info().find_op(spec.op);
+    if (run_game_code(console, spec.target.text + "." + spec.op,
+                      [&] { op->invoke(*component, spec.arg); }))
+        console.say("called " + spec.target.text + "." + spec.op);
 }
 
 void set(QaConsole& console, const ScriptLine& line) {
@@ -186,8 +204,8 @@ void click(QaConsole& console, const ScriptLine& line) {
         return console.fail(path + " is not active in the hierarchy");
     if (!button->enabled()) return console.fail("the Button of " + path + " is disabled");
     if (!button->interactable()) return console.fail(path + " is not interactable");
-    button->click();
-    console.pass("");
+    if (run_game_code(console, "the click on " + path, [button] { button->click(); }))
+        console.pass("");
 }
 
 void pref(QaConsole& console, const ScriptLine& line) {
@@ -258,9 +276,11 @@ void add_builtin_commands(QaConsole& console) {
         {"foreground", foreground},
         {"quit", quit},
     };
-    for (const auto& [name, command] : kCommands)
+    for (const auto& entry : kCommands) {
+        const Command command = entry.second;
         console.add_command(
-            name, [&console, command](const ScriptLine& line) { command(console, line); });
+            entry.first, [&console, command](const ScriptLine& line) { command(console, line); });
+    }
 }
 
 }  // namespace cargame

@@ -90,7 +90,8 @@ size_t parse_index(const std::string& text, const std::string& where) {
     size_t n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size())
-        throw ScriptError("the index of " + where + " must be a whole number, not " + quote(text));
+        throw ScriptError("the index of " + where + " must be a whole number from 0 up, not " +
+                          quote(text));
     return n;
 }
 

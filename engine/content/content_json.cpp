@@ -37,28 +37,61 @@ TextPosition position_of_byte(std::string_view text, size_t byte) {
     return pos;
 }
 
+namespace {
+
+// Builds the document as nlohmann's own parser does, and notes keys given
+// twice in one object (which would silently replace the first).
+class KeyCheckingSax {
+  public:
+    explicit KeyCheckingSax(Json& doc) : dom_(doc) {}
+
+    const std::set<std::string>& repeated() const { return repeated_; }
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        open_.emplace_back();
+        return dom_.start_object(n);
+    }
+    bool key(Json::string_t& k) {
+        if (!open_.empty() && !open_.back().insert(k).second) repeated_.insert(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        if (!open_.empty()) open_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return dom_.parse_error(position, token, e);
+    }
+
+  private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::vector<std::set<std::string>> open_;
+    std::set<std::string> repeated_;
+};
+
+}  // namespace
+
 std::optional<Json> parse_content_json(std::string_view text, const std::string& file,
                                        ContentReport& report) {
-    // A repeated key would silently replace the first one: refuse it.
-    std::vector<std::set<std::string>> open_objects;
-    std::set<std::string> repeated;
-    auto watch_keys = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            open_objects.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            if (!open_objects.empty()) open_objects.pop_back();
-        } else if (event == Json::parse_event_t::key && !open_objects.empty() &&
-                   parsed.is_string()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!open_objects.back().insert(key).second) repeated.insert(key);
-        }
-        return true;
-    };
     try {
-        Json doc = Json::parse(text.begin(), text.end(), watch_keys);
-        for (const std::string& key : repeated)
+        Json doc;
+        KeyCheckingSax sax(doc);
+        Json::sax_parse(text.begin(), text.end(), &sax);
+        for (const std::string& key : sax.repeated())
             report.error(file, "", "the key \"" + key + "\" is given twice in one object");
-        if (!repeated.empty()) return std::nullopt;
+        if (!sax.repeated().empty()) return std::nullopt;
         return doc;
     } catch (const Json::parse_error& e) {
         const TextPosition pos = position_of_byte(text, e.byte);

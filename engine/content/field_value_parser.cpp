@@ -109,9 +109,9 @@ void FieldValueParser::write_field(Component& component, const ClassInfo& type,
     // Reflected members are reached from the component's own address.
     void* owner = &component;
     if (info->address)
-        write(info->address(owner), *info->type, field.value, site);
+        write(info->address(owner), *info->type, *field.value, site);
     else
-        write_property(owner, *info, field.value, site);
+        write_property(owner, *info, *field.value, site);
 }
 
 void FieldValueParser::write_property(void* owner, const FieldInfo& field, const Json& value,

@@ -24,9 +24,11 @@ struct SpecOrigin {
     int base = kSceneRoot;
 };
 
+// Values point into the parsed documents, which outlive the build: deep
+// JSON is never copied.
 struct FieldSpec {
     std::string name;
-    Json value;
+    const Json* value = nullptr;
     SpecOrigin origin;
 };
 

@@ -247,7 +247,7 @@ void PrefabExpander::apply_component(ComponentSpec& target, const Json& entry, c
                 continue;
             }
             for (const auto& [field, field_value] : value.items()) {
-                FieldSpec f{field, field_value, SpecOrigin{*site.file, path, site.base}};
+                FieldSpec f{field, &field_value, SpecOrigin{*site.file, path, site.base}};
                 auto same = std::find_if(target.fields.begin(), target.fields.end(),
                                          [&f](const FieldSpec& s) { return s.name == f.name; });
                 if (same != target.fields.end())

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -68,6 +69,8 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    template <class C>
+    friend std::unique_ptr<Component> make_component();
 
     static constexpr uint8_t kUpdateCallback = 1;
     static constexpr uint8_t kLateUpdateCallback = 2;
@@ -108,5 +111,14 @@ private:
     bool started_ = false;
     bool destroy_delivered_ = false;
 };
+
+template <class C>
+std::unique_ptr<Component> make_component() {
+    std::unique_ptr<Component> c(new C());
+    // Components made by class (from content) skip the frame passes they do
+    // not override, like those made in code.
+    c->frame_callbacks_ = Component::frame_callbacks_of<C>();
+    return c;
+}
 
 }  // namespace engine

@@ -57,6 +57,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_position) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.note_reparented();
     if (keep_world_position) {
         transform_.set_position(world_pos);
         transform_.set_rotation(world_rot);

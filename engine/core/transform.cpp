@@ -38,17 +38,17 @@ Transform* Transform::child(size_t index) const {
 
 void Transform::set_local_position(const glm::vec3& p) {
     local_position_ = p;
-    ++changes_;
+    count_change();
 }
 
 void Transform::set_local_rotation(const glm::quat& q) {
     local_rotation_ = glm::normalize(q);
-    ++changes_;
+    count_change();
 }
 
 void Transform::set_local_scale(const glm::vec3& s) {
     local_scale_ = s;
-    ++changes_;
+    count_change();
 }
 
 glm::vec3 Transform::local_euler_angles() const { return euler_degrees_from_quat(local_rotation_); }

@@ -48,6 +48,11 @@ public:
     glm::mat4 local_to_world() const;
 
     uint64_t change_count() const { return changes_; }
+    // Pose changes of every transform so far (writes and reparenting): while
+    // it stands still, nothing anywhere has moved.
+    static uint64_t changes_everywhere() { return changes_everywhere_; }
+    // The object moved under another parent, so its world pose may differ.
+    void note_reparented() { count_change(); }
 
 private:
     GameObject& owner_;
@@ -55,6 +60,12 @@ private:
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     uint64_t changes_ = 0;
+    static inline uint64_t changes_everywhere_ = 0;
+
+    void count_change() {
+        ++changes_;
+        ++changes_everywhere_;
+    }
 };
 
 glm::quat quat_from_euler_degrees(const glm::vec3& degrees);

@@ -65,6 +65,10 @@ private:
     std::vector<FieldInfo> statics_;
 };
 
+// Makes a component of class C (defined with Component, which must be complete).
+template <class C>
+std::unique_ptr<Component> make_component();
+
 // Starts a routine on a component (defined with the routines; declared here so
 // operations that are routines can be bound like plain ones).
 void start_routine_for_op(Component& owner, Routine routine);
@@ -221,7 +225,7 @@ const ClassInfo& TypeRegistry::define() {
     ClassInfo& info = add(C::kTypeName, typeid(C), base);
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C> &&
                   std::is_base_of_v<Component, C>) {
-        info.factory_ = [] { return std::unique_ptr<Component>(new C()); };
+        info.factory_ = [] { return make_component<C>(); };
     }
     if constexpr (Describable<C>) {
         TypeInfo<C> t(info);

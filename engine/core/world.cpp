@@ -89,6 +89,8 @@ World::~World() {
     unload(*persistent_);
     sweep_needed_ = true;
     sweep();
+    // Newest first: a later extension may lean on an earlier one.
+    while (!extensions_.empty()) extensions_.pop_back();
     std::erase(live_worlds(), this);
 }
 

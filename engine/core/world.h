@@ -63,6 +63,25 @@ public:
     // Delivers on_application_pause to every live component.
     void send_application_pause(bool paused);
 
+    // State a higher layer keeps per world (the physics world): at most one of
+    // each type, destroyed with the world once its scenes are gone.
+    class Extension {
+    public:
+        virtual ~Extension() = default;
+    };
+    template <class T>
+    T* find_extension() const {
+        for (const auto& e : extensions_)
+            if (auto* t = dynamic_cast<T*>(e.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T& add_extension(std::unique_ptr<T> extension) {
+        T& added = *extension;
+        extensions_.push_back(std::move(extension));
+        return added;
+    }
+
     // Called by GameObject and Behaviour as their state changes.
     void on_component_added(Component& c);
     void on_object_activation(GameObject& root, bool active);
@@ -96,6 +115,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> fixed_hooks_;
     int next_hook_id_ = 1;
     bool sweep_needed_ = false;
+    std::vector<std::unique_ptr<Extension>> extensions_;
 };
 
 // The game's shorthand for the current world's operations.

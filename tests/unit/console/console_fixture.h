@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ class Garage : public engine::Behaviour {
         t.op("Rename", &Garage::Rename);
         t.op("Quit", &Garage::Quit);
         t.op("Complain", &Garage::Complain);
+        t.op("Explode", &Garage::Explode);
     }
 
     void update() override { ++updates; }
@@ -82,6 +84,7 @@ class Garage : public engine::Behaviour {
     void Rename(std::string title) { Title = std::move(title); }
     void Quit() { engine::Platform::current().request_quit(); }
     void Complain() { engine::Log::warning("the garage is closed"); }
+    void Explode() { throw std::runtime_error("boom"); }
 
     std::vector<int32_t> CarPrice{100, 200, 300};
     std::vector<engine::Ref<engine::GameObject>> Cars;

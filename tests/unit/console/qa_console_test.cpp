@@ -154,6 +154,10 @@ TEST_F(ConsoleTest, CallRunsRegisteredOperationsWithTheirArgument) {
     EXPECT_EQ(run("call obj(/Shop).Buy 1"), QaConsole::kScriptError);
     EXPECT_EQ(run("call Garage@/Nowhere.Buy 1"), QaConsole::kFailed);
     EXPECT_EQ(garage->bought, (std::vector<int32_t>{2}));
+    // An operation that throws is the game's fault: a failure, and the script goes on.
+    EXPECT_EQ(run("call Garage.Explode\ncall Garage.Buy 3"), QaConsole::kFailed);
+    EXPECT_THAT(out.str(), HasSubstr("FAIL: call Garage.Explode: Garage.Explode threw: boom"));
+    EXPECT_EQ(garage->bought, (std::vector<int32_t>{2, 3}));
 }
 
 TEST_F(ConsoleTest, ClickRunsBindingsOnlyOfAButtonThatCanBePressed) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -92,11 +93,14 @@ class Recorder : public engine::Behaviour {
 
 class CoreTest : public ::testing::Test {
   protected:
+    // The errors these tests provoke are checked through LogCapture, not printed.
     CoreTest() {
+        engine::Log::set_print(false);
         event_log().clear();
         freed_recorders() = 0;
         engine::MainThreadQueue::instance().clear();
     }
+    ~CoreTest() override { engine::Log::set_print(true); }
 
     // An object with a Recorder, at the end of the scene's creation order.
     static Recorder* add(engine::Scene& scene, const std::string& name,

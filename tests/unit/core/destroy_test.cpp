@@ -13,6 +13,9 @@ struct UpdateCase {
     Events survivors;
     int freed;
 };
+void PrintTo(const UpdateCase& tc, std::ostream* os) {
+    *os << tc.name;
+}
 
 class CoreDestroyDuringUpdate : public CoreTest,
                                 public ::testing::WithParamInterface<UpdateCase> {};

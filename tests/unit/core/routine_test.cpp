@@ -83,6 +83,9 @@ struct EndCase {
     std::function<void(engine::World&, engine::Behaviour& owner, engine::RoutineHandle& h)> act;
     bool goes_on;
 };
+void PrintTo(const EndCase& tc, std::ostream* os) {
+    *os << tc.name;
+}
 
 class CoreRoutinesEnd : public CoreTest, public ::testing::WithParamInterface<EndCase> {};
 

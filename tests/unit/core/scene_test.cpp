@@ -53,6 +53,9 @@ struct LoadCase {
     // Replaces the active scene with "Track".
     std::function<void(engine::World&)> load;
 };
+void PrintTo(const LoadCase& tc, std::ostream* os) {
+    *os << tc.name;
+}
 
 class CoreScenesLoad : public CoreTest, public ::testing::WithParamInterface<LoadCase> {};
 
