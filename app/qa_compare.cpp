@@ -30,28 +30,7 @@ std::optional<std::pair<glm::dvec4, int>> vector_of(const Value& v) {
     return std::nullopt;
 }
 
-const char* kind_text(const Value& v) {
-    if (number_of(v)) return "number";
-    switch (v.index()) {
-        case 0:
-            return "null";
-        case 1:
-            return "bool";
-        case 4:
-            return "text";
-        case 5:
-        case 6:
-            return "vector";
-        case 7:
-            return "colour";
-        case 8:
-            return "game object";
-        case 9:
-            return "component";
-        default:
-            return "asset";
-    }
-}
+const char* kind_text(const Value& v) { return number_of(v) ? "number" : engine::value_kind_name(v); }
 
 [[noreturn]] void incomparable(const Value& a, const char* op, const Value& b) {
     throw ScriptError(std::string("cannot compare a ") + kind_text(a) + " " + op + " a " +

@@ -124,36 +124,9 @@ std::string binding_text(const engine::OpBinding& b) {
     return engine::value_to_string(b.target.get()) + "." + b.op + (arg.empty() ? "" : " " + arg);
 }
 
-const char* value_kind(const Value& v) {
-    switch (v.index()) {
-        case 0:
-            return "null";
-        case 1:
-            return "bool";
-        case 2:
-            return "int";
-        case 3:
-            return "float";
-        case 4:
-            return "text";
-        case 5:
-            return "vec2";
-        case 6:
-            return "vec3";
-        case 7:
-            return "colour";
-        case 8:
-            return "game object";
-        case 9:
-            return "component";
-        default:
-            return "asset";
-    }
-}
-
 [[noreturn]] void does_not_fit(const engine::ValueType& type, const Value& v) {
     throw ScriptError(std::string("a ") + engine::kind_name(type.kind) + " cannot hold " +
-                      engine::value_to_string(v) + " (a " + value_kind(v) + ")");
+                      engine::value_to_string(v) + " (a " + engine::value_kind_name(v) + ")");
 }
 
 }  // namespace
@@ -401,7 +374,7 @@ Evaluated ExpressionEvaluator::member(const Evaluated& at, const Expression& e,
                               " has no property " + quote(name));
         return from_field(*f, *a, where);
     }
-    throw ScriptError(owner_text + " is a " + value_kind(at.value) + ": it has no ." + name);
+    throw ScriptError(owner_text + " is a " + engine::value_kind_name(at.value) + ": it has no ." + name);
 }
 
 Evaluated ExpressionEvaluator::index(const Evaluated& at, const ExpressionStep& step,

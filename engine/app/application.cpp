@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/render/resources.h"
 #include "engine/ui/ui_types.h"
@@ -94,6 +95,7 @@ void Application::register_engine_types() {
     class_of<GameObject>();
     class_of<Component>();
     class_of<Behaviour>();
+    register_physics_types();
     audio::register_types();
     render::register_types();
     ui::register_types();

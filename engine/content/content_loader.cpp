@@ -194,7 +194,7 @@ std::unique_ptr<Scene> ContentLoader::build_scene_from_text(const std::string& n
 std::unique_ptr<Scene> ContentLoader::build_scene_json(const std::string& name, const Json& doc,
                                                        const std::string& file,
                                                        PrefabCache& prefabs,
-                                                       ContentReport& report) {
+                                                       ContentReport& report) const {
     const size_t before = report.problems();
     PrefabExpander expander(
         [&](const std::string& prefab, std::string* why) {
@@ -217,7 +217,7 @@ GameObject* ContentLoader::instantiate_prefab(const std::string& name, Scene& sc
 }
 
 GameObject* ContentLoader::instantiate_into(const std::string& name, Scene& scene,
-                                            GameObject* parent, ContentReport& report) {
+                                            GameObject* parent, ContentReport& report) const {
     if (parent && (!parent->alive() || parent->scene() != &scene)) {
         report.add_line("prefab \"" + name + "\": the parent " + parent->name() +
                         " is not a live object of scene \"" + scene.name() + "\"");
@@ -234,7 +234,7 @@ GameObject* ContentLoader::instantiate_into(const std::string& name, Scene& scen
 }
 
 GameObject* ContentLoader::place_prefab(const PrefabFile& prefab, Scene& scene, GameObject* parent,
-                                        PrefabCache& prefabs, ContentReport& report) {
+                                        PrefabCache& prefabs, ContentReport& report) const {
     const size_t before = report.problems();
     PrefabExpander expander(
         [&](const std::string& name, std::string* why) {
@@ -279,7 +279,7 @@ SceneSource ContentLoader::source() {
     return [this](const std::string& name) { return build_scene(name); };
 }
 
-std::vector<std::string> ContentLoader::validate_all() {
+std::vector<std::string> ContentLoader::validate_all() const {
     ContentReport report;
     if (roots_.empty()) {
         report.add_line("no content folder is given");
@@ -301,7 +301,7 @@ std::vector<std::string> ContentLoader::validate_all() {
 }
 
 void ContentLoader::validate_folder(size_t root, const char* folder, PrefabCache& prefabs,
-                                    ContentReport& report) {
+                                    ContentReport& report) const {
     const bool scenes = std::string(folder) == "scenes";
     for (const fs::path& path : json_files(roots_[root] / folder)) {
         const std::string name = path.stem().string();

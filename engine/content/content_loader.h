@@ -24,6 +24,9 @@
 // from the prefab's root: "/" is the root itself, "/Body/Rim#Wheel" a
 // component below it.
 //
+// Scene and prefab names never hold "/", "\\", ".." or NUL: they come from
+// content and from script lines and must not reach outside the roots.
+//
 // Every problem is logged as one error line naming the file, the object
 // path and the field (see ContentReport), and a scene or prefab with any
 // problem builds nothing.
@@ -71,7 +74,7 @@ class ContentLoader {
 
     // Builds every scene and prefab of every root without keeping them and
     // checks the build list; the error lines, empty when all is well. Logs nothing.
-    std::vector<std::string> validate_all();
+    std::vector<std::string> validate_all() const;
 
   private:
     struct BuildList {
@@ -96,15 +99,15 @@ class ContentLoader {
     std::unique_ptr<Scene> build_located_scene(const std::string& name, ContentReport& report);
     std::unique_ptr<Scene> build_scene_json(const std::string& name, const Json& doc,
                                             const std::string& file, PrefabCache& prefabs,
-                                            ContentReport& report);
+                                            ContentReport& report) const;
     GameObject* instantiate_into(const std::string& name, Scene& scene, GameObject* parent,
-                                 ContentReport& report);
+                                 ContentReport& report) const;
     GameObject* place_prefab(const PrefabFile& prefab, Scene& scene, GameObject* parent,
-                             PrefabCache& prefabs, ContentReport& report);
+                             PrefabCache& prefabs, ContentReport& report) const;
     const PrefabFile* find_prefab(const std::string& name, PrefabCache& prefabs,
                                   ContentReport& report, std::string* why) const;
     void validate_folder(size_t root, const char* folder, PrefabCache& prefabs,
-                         ContentReport& report);
+                         ContentReport& report) const;
 
     std::vector<std::filesystem::path> roots_;
     std::string first_scene_;

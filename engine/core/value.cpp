@@ -1,6 +1,7 @@
 #include "engine/core/value.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
@@ -17,6 +18,13 @@ std::string number(float f) {
 }
 
 }  // namespace
+
+const char* value_kind_name(const Value& v) {
+    static constexpr const char* kNames[] = {"null", "bool",   "int",         "float",     "text", "vec2",
+                                             "vec3", "colour", "game object", "component", "asset"};
+    static_assert(std::size(kNames) == std::variant_size_v<Value>);
+    return kNames[v.index()];
+}
 
 std::string value_to_string(const Value& v) {
     struct Visitor {

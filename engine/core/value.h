@@ -19,6 +19,10 @@ class Asset;
 using Value = std::variant<std::monostate, bool, int32_t, float, std::string, glm::vec2, glm::vec3,
                            Color, GameObject*, Component*, Asset*>;
 
+// What kind of value it holds: "null", "bool", "int", "float", "text", "vec2",
+// "vec3", "colour", "game object", "component" or "asset".
+const char* value_kind_name(const Value& v);
+
 // "true", "12", "0.5", "\"text\"", "[1, 2, 3]", "null", an object's name...
 std::string value_to_string(const Value& v);
 

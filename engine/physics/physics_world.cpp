@@ -1,5 +1,9 @@
 #include "engine/physics/physics_world.h"
 
+// Sections: queries; joining, changing and leaving; placing colliders and
+// building bodies; the step (following transforms, writing poses back,
+// delivering contacts).
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_entry.h"
 #include "engine/physics/collision_filter.h"
+#include "engine/physics/exact_ray.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
@@ -66,29 +71,6 @@ btVector3 inertia_without_shape(float mass) {
     const float i = 0.1f * mass;
     return btVector3(i, i, i);
 }
-
-// The nearest solid hit, and which part of a compound it was.
-class NearestSolid : public btCollisionWorld::ClosestRayResultCallback {
-  public:
-    NearestSolid(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
-        : ClosestRayResultCallback(from, to), ignore_(ignore) {
-        m_collisionFilterGroup = filter::kRayGroup;
-        m_collisionFilterMask = filter::kRayMask;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != ignore_ && ClosestRayResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normal_in_world) override {
-        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
-    }
-
-    int child = -1;
-
-  private:
-    const btCollisionObject* ignore_;
-};
 
 // Wakes the bodies whose bounds meet an object's: a static collider that
 // appears or moves next to a sleeping body is noticed by it.
@@ -154,14 +136,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& from, const glm
     const btVector3 end = to_bt(to);
     const btCollisionObject* skip = nullptr;
     if (ignore && ignore->physics_ == this && ignore->entry_) skip = ignore->entry_->rigid.get();
-    NearestSolid result(start, end, skip);
-    dynamics_->rayTest(start, end, result);
-    if (!result.hasHit()) return std::nullopt;
+    ExactRay ray(start, end, filter::kRayGroup, filter::kRayMask, skip);
+    broadphase_->rayTest(start, end, ray);
+    if (!ray.has_hit()) return std::nullopt;
     RaycastHit hit;
-    hit.point = to_glm(result.m_hitPointWorld);
-    hit.normal = to_glm(result.m_hitNormalWorld.safeNormalize());
-    hit.distance = result.m_closestHitFraction * (end - start).length();
-    const ColliderEntry* entry = collider_at(result.m_collisionObject, result.child);
+    hit.point = to_glm(start.lerp(end, ray.fraction));
+    hit.normal = to_glm(ray.normal.safeNormalize());
+    hit.distance = ray.fraction * (end - start).length();
+    const ColliderEntry* entry = collider_at(ray.object, ray.child);
     hit.collider = entry ? entry->collider : nullptr;
     return hit;
 }
@@ -271,6 +253,8 @@ void PhysicsWorld::queue(ColliderEntry& entry) {
 }
 
 void PhysicsWorld::flush() {
+    // Wheel rays cast from inside Bullet's step must not rebuild bodies under it.
+    if (stepping_) return;
     while (!queued_.empty() || reshape_needed_) {
         std::vector<ColliderEntry*> placing;
         placing.swap(queued_);
@@ -503,7 +487,9 @@ void PhysicsWorld::step() {
         b->velocity_before = b->rigid->getLinearVelocity();
         b->spin_before = b->rigid->getAngularVelocity();
     }
+    stepping_ = true;
     dynamics_->stepSimulation(dt, 0);
+    stepping_ = false;
     write_back_poses();
     ++steps_;
     events_.clear();

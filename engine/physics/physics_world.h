@@ -51,9 +51,10 @@ class PhysicsWorld : public World::Extension {
     uint64_t step_count() const { return steps_; }
 
     // The nearest solid collider on the segment, triggers ignored; `ignore`
-    // leaves one body out (a car casting its wheel rays). Sees colliders
-    // added since the last step at once; moves made by code count from the
-    // next step.
+    // leaves one body out (a car casting its wheel rays). Exact on boxes and
+    // spheres of any size; a ray that starts inside a collider does not hit
+    // it. Sees colliders added since the last step at once; moves made by
+    // code count from the next step.
     std::optional<RaycastHit> raycast(const glm::vec3& from, const glm::vec3& to,
                                       const RigidBody* ignore = nullptr);
 
@@ -112,6 +113,7 @@ class PhysicsWorld : public World::Extension {
     std::vector<ColliderEntry*> queued_;
     std::vector<StaticWatch> statics_;
     bool reshape_needed_ = false;
+    bool stepping_ = false;
     float damping_step_ = 0;
     uint64_t steps_ = 0;
     // Transform::changes_everywhere() after the last write-back.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -154,6 +157,126 @@ TEST_F(PhysicsTest, RaycastSeesOnlySolidsAndCanLeaveABodyOut) {
     EXPECT_NEAR(hit->distance, 4.0f, 1e-4f);
     EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
     EXPECT_FALSE(physics().raycast(glm::vec3(50, 2, 0), glm::vec3(50, -5, 0)).has_value());
+}
+
+TEST_F(PhysicsTest, RaycastIsExactOnALongGroundBox) {
+    box("Ground", glm::vec3(0, -0.5f, 0), glm::vec3(2000, 1, 2000));
+    int misses = 0;
+    float worst = 0;
+    for (int i = 0; i < 500; ++i) {
+        const glm::vec3 at(-950.0f + static_cast<float>(i * 37 % 1900), 1,
+                           -950.0f + static_cast<float>(i * 53 % 1900));
+        const auto hit = physics().raycast(at, at + glm::vec3(0.3f, -2, 0));
+        if (!hit) {
+            ++misses;
+            continue;
+        }
+        worst = std::max(worst, std::abs(hit->point.y));
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LT(worst, 1e-3f);
+}
+
+// Expected hits worked out by hand.
+struct RayCase {
+    const char* what;
+    glm::vec3 from;
+    glm::vec3 to;
+    const char* collider;  // nullptr: no hit
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+};
+
+TEST_F(PhysicsTest, RaycastMeetsEachShapeOnItsSurface) {
+    // A 2 m box turned 30 degrees: its -z face looks along (-0.5, 0, -0.866).
+    engine::BoxCollider* turned = box("Turned", glm::vec3(0, 0, 0), glm::vec3(2));
+    turned->transform().set_euler_angles(glm::vec3(0, 30, 0));
+    GameObject* ball = world.create_object("Ball");
+    ball->transform().set_position(glm::vec3(10, 0, 0));
+    ball->add_component<engine::SphereCollider>()->set_radius(1.5f);
+    const RayCase cases[] = {
+        {"turned box",
+         {0.3f, 0, -5},
+         {0.3f, 0, 5},
+         "Turned",
+         {0.3f, 0, -1.327906f},
+         {-0.5f, 0, -0.8660254f}},
+        {"sphere", {10, 5, 0}, {10, -5, 0}, "Ball", {10, 1.5f, 0}, {0, 1, 0}},
+        {"from inside the box", {0, 0, 0}, {0, 0, 5}, nullptr},
+        {"from inside the sphere", {10, 0, 0}, {10, 0, 5}, nullptr},
+        {"short of the sphere", {10, 5, 0}, {10, 2, 0}, nullptr},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hit = physics().raycast(c.from, c.to);
+        if (!c.collider) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider->name(), c.collider);
+        EXPECT_NEAR(glm::length(hit->point - c.point), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(hit->normal - c.normal), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, ReparentingMovesCollidersBetweenStaticAndBodies) {
+    RigidBody* body = cube("Car", glm::vec3(0), glm::vec3(1, 0, 0));
+    engine::BoxCollider* crate = box("Crate", glm::vec3(5, 0, 0), glm::vec3(1));
+    steps(1);
+    EXPECT_EQ(crate->attached_rigidbody(), nullptr);
+
+    crate->game_object().set_parent(&body->game_object(), true);
+    steps(10);
+    EXPECT_EQ(crate->attached_rigidbody(), body);
+    const float carried_x = crate->transform().position().x;
+    EXPECT_NEAR(carried_x, 5.2f, 1e-3f);
+    auto hit = physics().raycast(glm::vec3(carried_x, 5, 0), glm::vec3(carried_x, -5, 0), body);
+    EXPECT_FALSE(hit.has_value());  // part of the body now
+    hit = physics().raycast(glm::vec3(carried_x, 5, 0), glm::vec3(carried_x, -5, 0));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, crate);
+
+    crate->game_object().set_parent(nullptr, true);
+    steps(10);
+    EXPECT_EQ(crate->attached_rigidbody(), nullptr);
+    EXPECT_FLOAT_EQ(crate->transform().position().x, carried_x);
+    hit = physics().raycast(glm::vec3(carried_x, 5, 0), glm::vec3(carried_x, -5, 0), body);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, crate);
+}
+
+TEST_F(PhysicsTest, ThrowingHandlerIsLoggedAndTheOtherSideStillHears) {
+    engine::LogCapture capture;
+    probe(box("Zone", glm::vec3(0), glm::vec3(2), true))->on_enter = [](Probe&, engine::Collider&) {
+        throw std::runtime_error("zone script broke");
+    };
+    probe(cube("Car", glm::vec3(0), glm::vec3(0)));
+    steps(1);
+    EXPECT_EQ(take_log(), (Log{"Zone.enter(Car)", "Car.enter(Zone)"}));
+    EXPECT_TRUE(
+        capture.has(engine::LogLevel::Error, "on_trigger_enter on Zone threw: zone script broke"));
+}
+
+TEST_F(PhysicsTest, BadValuesAreReportedAndReplaced) {
+    engine::LogCapture capture;
+    RigidBody* body = cube("Car", glm::vec3(0), glm::vec3(0));
+    auto* collider = body->get_component<engine::BoxCollider>();
+    body->set_mass(-2);
+    EXPECT_GT(body->mass(), 0.0f);
+    body->set_linear_drag(-1);
+    EXPECT_EQ(body->linear_drag(), 0.0f);
+    collider->set_size(glm::vec3(NAN, 1, 1));
+    EXPECT_EQ(collider->size(), glm::vec3(1));
+    collider->set_size(glm::vec3(-2, 1, 1));
+    EXPECT_EQ(collider->size(), glm::vec3(2, 1, 1));
+    body->set_velocity(glm::vec3(INFINITY, 0, 0));
+    EXPECT_EQ(body->velocity(), glm::vec3(0));
+    EXPECT_FALSE(physics().raycast(glm::vec3(NAN), glm::vec3(0)).has_value());
+    EXPECT_EQ(capture.count(engine::LogLevel::Warning), 3);
+    EXPECT_EQ(capture.count(engine::LogLevel::Error), 3);
+    steps(5);
+    EXPECT_EQ(body->transform().position(), glm::vec3(0));
 }
 
 // The whole state after a run: poses, velocities and the events in order.

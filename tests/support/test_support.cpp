@@ -1,1 +1,0 @@
-// Shared helpers for the engine and game tests live in test_support.h.
