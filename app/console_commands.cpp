@@ -2,12 +2,14 @@
 
 #include "app/qa_builtin_commands.h"
 #include "app/qa_builtin_roots.h"
+#include "app/vehicle_console.h"
 
 namespace cargame {
 
 void install_console_commands(QaConsole& console) {
     add_builtin_commands(console);
     add_builtin_roots(console);
+    add_vehicle_commands(console);
 }
 
 }  // namespace cargame

@@ -1,11 +1,15 @@
 #include "app/game_types.h"
 
+#include "app/contact_logger.h"
 #include "engine/app/application.h"
+#include "packages/vehicle/vehicle_types.h"
 
 namespace cargame {
 
 void register_game_types() {
     engine::Application::register_engine_types();
+    vehicle::register_types();
+    engine::class_of<ContactLogger>();
 }
 
 }  // namespace cargame

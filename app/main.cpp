@@ -63,6 +63,7 @@ bool display_available() {
 }
 
 int validate_content(const CommandLine& cl) {
+    engine::Application::install_asset_loaders(content_roots(cl));
     engine::ContentLoader loader(content_roots(cl));
     const std::vector<std::string> errors = loader.validate_all();
     for (const std::string& line : errors) std::cout << line << '\n';

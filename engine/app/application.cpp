@@ -21,9 +21,7 @@ Application::Application(AppOptions options, std::unique_ptr<Platform> platform)
     Prefs::set_current(prefs_.get());
     Random::global().seed(options_.seed);
     register_engine_types();
-    Resources::set_roots(options_.content_roots);
-    Resources::install_loaders();
-    install_clip_loader(options_.content_roots);
+    install_asset_loaders(options_.content_roots);
     content_ = std::make_unique<ContentLoader>(options_.content_roots);
     world_.scenes().set_source(content_->source());
     platform_->set_background_listener([this](bool paused) {
@@ -89,6 +87,12 @@ std::filesystem::path Application::default_save_dir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "cargame";
     return std::filesystem::current_path() / "save";
+}
+
+void Application::install_asset_loaders(const std::vector<std::filesystem::path>& content_roots) {
+    Resources::set_roots(content_roots);
+    Resources::install_loaders();
+    install_clip_loader(content_roots);
 }
 
 void Application::register_engine_types() {

@@ -59,6 +59,8 @@ public:
     static std::filesystem::path default_save_dir();
     // Registers every engine class for reflection (idempotent).
     static void register_engine_types();
+    // Teaches the asset library to find materials, textures and clips in these folders.
+    static void install_asset_loaders(const std::vector<std::filesystem::path>& content_roots);
 
     // Flushes the store once after the game or the front-end asked to quit.
     void flush_if_quitting();

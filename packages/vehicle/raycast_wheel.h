@@ -56,7 +56,8 @@ struct WheelSpec {
 
 class RaycastWheel {
   public:
-    // Finds the road and pushes `body`. `self` is the car's own body, which the ray passes through.
+    // Finds the road (the ray passes through the car's own body `self`) and
+    // pushes `body`, Bullet's body of `self`.
     void step(const WheelSpec& spec, const WheelCommand& command, const ChassisState& chassis,
               engine::PhysicsWorld& physics, const engine::RigidBody& self, btRigidBody& body);
 

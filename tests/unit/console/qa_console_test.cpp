@@ -297,17 +297,17 @@ TEST_F(ConsoleTest, PrintShowsTheValue) {
 }
 
 TEST_F(ConsoleTest, LaterPackagesAddCommandsAndRootsByName) {
-    EXPECT_EQ(run("car speed 80"), QaConsole::kScriptError);
-    EXPECT_EQ(run("expect vehicle.control_scheme == 0"), QaConsole::kScriptError);
+    EXPECT_EQ(run("blimp speed 80"), QaConsole::kScriptError);
+    EXPECT_EQ(run("expect blimp.altitude == 0"), QaConsole::kScriptError);
     int32_t held_speed = 0;
-    console.add_command("car", [&](const cargame::ScriptLine& line) {
+    console.add_command("blimp", [&](const cargame::ScriptLine& line) {
         cargame::TermReader reader(line.args);
-        if (reader.next() != "speed") throw cargame::ScriptError("car speed <kmh>");
+        if (reader.next() != "speed") throw cargame::ScriptError("blimp speed <kmh>");
         held_speed = std::get<int32_t>(cargame::parse_number(reader.next()));
     });
-    console.add_root("vehicle.control_scheme",
+    console.add_root("blimp.altitude",
                      [](const std::string&) { return cargame::Evaluated::of(int32_t{2}); });
-    EXPECT_EQ(run("car speed 80\nexpect vehicle.control_scheme == 2"), QaConsole::kPassed)
+    EXPECT_EQ(run("blimp speed 80\nexpect blimp.altitude == 2"), QaConsole::kPassed)
         << out.str();
     EXPECT_EQ(held_speed, 80);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_types.h"
+#include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "tests/unit/content/content_test_support.h"
 
@@ -179,6 +181,9 @@ TEST_F(ContentLoaderTest, ValidateAllChecksTheBuildListAndEveryPrefab) {
 TEST_F(ContentLoaderTest, TheFixtureFolderIsValidAndLoads) {
     const std::filesystem::path fixtures =
         std::filesystem::path(CARGAME_SOURCE_DIR) / "tests/fixtures";
+    // The fixtures hold game and package components and shipped materials.
+    cargame::register_game_types();
+    engine::Application::install_asset_loaders({fixtures, shipped()});
     engine::ContentLoader content({fixtures, shipped()});
     EXPECT_EQ(content.validate_all(), std::vector<std::string>{});
 

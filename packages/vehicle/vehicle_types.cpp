@@ -1,0 +1,15 @@
+#include "packages/vehicle/vehicle_types.h"
+
+#include "packages/vehicle/vehicle_camera.h"
+#include "packages/vehicle/vehicle_control_canvas.h"
+#include "packages/vehicle/vehicle_controller.h"
+
+namespace vehicle {
+
+void register_types() {
+    engine::class_of<VehicleController>();
+    engine::class_of<VehicleCamera>();
+    engine::class_of<VehicleControlCanvas>();
+}
+
+}  // namespace vehicle

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/content/content_loader.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/resources.h"
+#include "tests/unit/vehicle/vehicle_fixture.h"
+
+namespace vehicletest {
+namespace {
+
+using vehicle::VehicleController;
+
+const std::filesystem::path kContent = std::filesystem::path(CARGAME_SOURCE_DIR) / "content";
+
+// The shipped cars, placed on the test ground.
+class CarPrefabs : public VehicleTest {
+  protected:
+    CarPrefabs() {
+        engine::Application::register_engine_types();
+        engine::Resources::set_roots({kContent});
+        engine::Resources::install_loaders();
+    }
+
+    engine::GameObject* place(int index, glm::vec3 at = glm::vec3(0)) {
+        engine::GameObject* car =
+            loader.instantiate_prefab("car" + std::to_string(index), world.active_scene());
+        if (!car) return nullptr;
+        const float radius = car->get_component<VehicleController>()->wheel_radius();
+        car->transform().set_position(at + glm::vec3(0, radius, 0));
+        return car;
+    }
+
+    static std::string material_of(const engine::GameObject* o) {
+        const auto* r = o ? o->get_component<engine::MeshRenderer>() : nullptr;
+        const engine::Material* m = r ? r->shared_material() : nullptr;
+        return m ? m->name() : "";
+    }
+
+    engine::ContentLoader loader{{kContent}};
+};
+
+TEST_F(CarPrefabs, TheShippedContentValidates) {
+    EXPECT_EQ(loader.validate_all(), std::vector<std::string>{});
+}
+
+class EachCar : public CarPrefabs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachCar, IsBuiltAsTheGameExpects) {
+    const int n = GetParam();
+    const std::string own = "car" + std::to_string(n);
+    engine::GameObject* root = place(n);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->tag(), "Player");
+    // The checkpoint effect is the first child, hidden until a checkpoint shows it.
+    ASSERT_GT(root->child_count(), 0u);
+    EXPECT_FALSE(root->child(0)->active_self());
+    EXPECT_NE(root->child(0)->get_component<engine::MeshRenderer>(), nullptr);
+
+    const auto* body = root->get_component<engine::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GE(body->mass(), 1200.0f);
+    EXPECT_LE(body->mass(), 2000.0f);
+    EXPECT_EQ(material_of(root->find_child("Body")), own + "_body");
+    EXPECT_EQ(material_of(root->find_child("Windows")), own + "_windows");
+
+    const auto* controller = root->get_component<VehicleController>();
+    ASSERT_NE(controller, nullptr);
+    for (const auto* wheel : {&controller->wheel_front_left, &controller->wheel_front_right,
+                              &controller->wheel_rear_left, &controller->wheel_rear_right}) {
+        ASSERT_TRUE(*wheel);
+        EXPECT_EQ((*wheel)->get_component<engine::MeshRenderer>()->mesh(), "wheel");
+        EXPECT_EQ(material_of(wheel->get()), own + "_rims");
+    }
+    // One solid box: a zone hears the car once.
+    std::vector<engine::BoxCollider*> solids;
+    for (engine::GameObject* child : root->children())
+        for (engine::BoxCollider* c : child->get_components<engine::BoxCollider>())
+            if (!c->is_trigger()) solids.push_back(c);
+    EXPECT_EQ(solids.size(), 1u);
+}
+
+// As the game sets every car in its driving modes: torque 300, 80 km/h.
+TEST_P(EachCar, DrivesToEightyAndTurnsWithoutTipping) {
+    engine::GameObject* root = place(GetParam());
+    ASSERT_NE(root, nullptr);
+    auto* c = root->get_component<VehicleController>();
+    c->set_max_engine_torque(300);
+    c->set_max_speed(80);
+    seconds(1);
+    for (auto w : {VehicleController::kFrontLeft, VehicleController::kFrontRight,
+                   VehicleController::kRearLeft, VehicleController::kRearRight})
+        EXPECT_GT(c->wheel(w)->load(), 0.0f) << "wheel " << w << " carries the car at rest";
+    c->set_throttle(1);
+    float highest = 0;
+    for (int i = 0; i < 20 * kStepsPerSecond; ++i) {
+        steps(1);
+        highest = std::max(highest, c->speed());
+    }
+    EXPECT_NEAR(c->speed(), 80.0f, 2.0f);
+    EXPECT_LE(highest, 80.5f);
+
+    c->set_steer(1);
+    float lowest_up = 1;
+    for (int i = 0; i < 5 * kStepsPerSecond; ++i) {
+        steps(1);
+        lowest_up = std::min(lowest_up, root->transform().up().y);
+    }
+    EXPECT_GT(lowest_up, 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, EachCar, ::testing::Range(0, 5));
+
+TEST_F(CarPrefabs, TheFiveCarsLookDifferent) {
+    std::set<std::vector<float>> shapes;
+    std::set<std::vector<float>> colours;
+    for (int n = 0; n < 5; ++n) {
+        engine::GameObject* root = place(n, glm::vec3(10.0f * n, 0, 0));
+        ASSERT_NE(root, nullptr);
+        const engine::GameObject* body = root->find_child("Body");
+        const glm::vec3 s = body->transform().local_scale();
+        shapes.insert({s.x, s.y, s.z});
+        const engine::Color c =
+            body->get_component<engine::MeshRenderer>()->shared_material()->color();
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_EQ(shapes.size(), 5u);
+    EXPECT_EQ(colours.size(), 5u);
+}
+
+}  // namespace
+}  // namespace vehicletest

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/console_commands.h"
+#include "app/qa_console.h"
+#include "app/qa_log.h"
+#include "app/temp_folder.h"
+#include "engine/app/application.h"
+#include "engine/app/headless_platform.h"
+#include "packages/vehicle/vehicle_settings.h"
+#include "tests/unit/vehicle/vehicle_fixture.h"
+
+namespace vehicletest {
+namespace {
+
+using vehicle::VehicleController;
+using Log = std::vector<std::string>;
+
+// The console over a headless application whose scene is built in code: the
+// ground, a car, a tall zone tagged "zone", a disabled zone tagged "closed"
+// and a wall tagged "Hurdle", each with a Probe.
+class VehicleConsole : public ::testing::Test {
+  protected:
+    VehicleConsole() {
+        vehicle::register_types();
+        cargame::install_console_commands(console);
+        driver = scene.car({.torque = 600});
+        driver->game_object().add_component<Probe>();
+        zone = scene.box("Zone", glm::vec3(0, 1.5f, 40), glm::vec3(6, 3, 4), true);
+        zone->game_object().set_tag("zone");
+        zone->game_object().add_component<Probe>();
+        engine::BoxCollider* closed =
+            scene.box("Closed", glm::vec3(20, 1.5f, 0), glm::vec3(4, 3, 4), true);
+        closed->game_object().set_tag("closed");
+        closed->set_enabled(false);
+        wall = scene.box("Wall", glm::vec3(0, 1, 80), glm::vec3(10, 2, 1));
+        wall->game_object().set_tag("Hurdle");
+        wall->game_object().add_component<Probe>();
+        app.tick(app.frame_step());
+        contact_log().clear();
+    }
+    ~VehicleConsole() override {
+        vehicle::VehicleSettings::set_control_scheme(vehicle::VehicleSettings::kTouchButtons);
+    }
+
+    static engine::AppOptions options(const std::filesystem::path& save_dir) {
+        engine::AppOptions o;
+        o.save_dir = save_dir;
+        return o;
+    }
+
+    int run(std::string_view script) {
+        out.str("");
+        return console.run(script);
+    }
+
+    cargame::TempFolder save{"cargame-vehicle-console-"};
+    std::ostringstream out;
+    cargame::QaLog log{out};
+    engine::Application app{options(save.path()), std::make_unique<engine::HeadlessPlatform>()};
+    cargame::QaConsole console{app, log};
+    DrivingScene scene{app.world()};
+    VehicleController* driver = nullptr;
+    engine::BoxCollider* zone = nullptr;
+    engine::BoxCollider* wall = nullptr;
+};
+
+TEST_F(VehicleConsole, HoldsTheSpeedReadingAndSetsTheIndicator) {
+    EXPECT_EQ(run("car speed 45\n"
+                  "expect VehicleController.speed == 45\n"
+                  "run 1\n"
+                  "expect VehicleController.speed == 45\n"
+                  "car speed 31.5\n"
+                  "expect VehicleController.speed == 31.5\n"
+                  "car speed release\n"
+                  "expect VehicleController.speed < 1\n"
+                  "car speed 12\n"
+                  "car speed -1\n"
+                  "expect VehicleController.speed < 1\n"
+                  "car indicator left\n"
+                  "expect VehicleController.indicator == 2\n"
+                  "car indicator right\n"
+                  "expect VehicleController.indicator == 1\n"
+                  "car indicator all\n"
+                  "expect VehicleController.indicator == 3\n"
+                  "car indicator off\n"
+                  "expect VehicleController.indicator == 0\n"),
+              cargame::QaConsole::kPassed)
+        << out.str();
+}
+
+TEST_F(VehicleConsole, DeliversContactsToBothSidesAsThePhysicsWould) {
+    ASSERT_EQ(run("enter zone\nstay zone\nexit zone\nhit Hurdle\n"), cargame::QaConsole::kPassed)
+        << out.str();
+    // The car's body was made before the zone and the wall, so its side hears first.
+    EXPECT_EQ(contact_log(),
+              (Log{"Car.enter(Zone)", "Zone.enter(Body)", "Car.stay(Zone)", "Zone.stay(Body)",
+                   "Car.exit(Zone)", "Zone.exit(Body)", "Car.hit(Wall)", "Wall.hit(Body)"}));
+}
+
+TEST_F(VehicleConsole, DrivesForAWhileThenLetsGo) {
+    EXPECT_EQ(run("drive 1 0 3\n"
+                  "expect VehicleController.speed > 20\n"
+                  "expect VehicleController.throttle == 0\n"
+                  "drive brake 4\n"
+                  "expect VehicleController.speed < 0.5\n"
+                  "drive 0.5 -1 2\n"
+                  "expect VehicleController.steer == 0\n"),
+              cargame::QaConsole::kPassed)
+        << out.str();
+    EXPECT_LT(driver->transform().position().x, -0.5f) << "steered left";
+}
+
+TEST_F(VehicleConsole, DrivingIntoTheZoneAndTheWallGivesTheirEvents) {
+    ASSERT_EQ(run("drive 1 0 6\n"), cargame::QaConsole::kPassed) << out.str();
+    int enters = 0;
+    int exits = 0;
+    int hits = 0;
+    for (const std::string& e : contact_log()) {
+        enters += e == "Zone.enter(Body)";
+        exits += e == "Zone.exit(Body)";
+        hits += e == "Wall.hit(Body)";
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(hits, 1);
+}
+
+TEST_F(VehicleConsole, TheControlSchemeCanBeReadAndSet) {
+    EXPECT_EQ(run("expect vehicle.control_scheme == 0\n"
+                  "set vehicle.control_scheme 2\n"
+                  "expect vehicle.control_scheme == 2\n"
+                  "log clear\n"
+                  "set vehicle.control_scheme 7\n"
+                  "expect log.error has control scheme 7\n"
+                  "expect vehicle.control_scheme == 2\n"),
+              cargame::QaConsole::kPassed)
+        << out.str();
+}
+
+struct Outcome {
+    const char* script;
+    int exit_code;
+    const char* says;
+};
+
+class ConsoleOutcomes : public VehicleConsole, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(ConsoleOutcomes, MistakesAndMissingThingsAreReportedClearly) {
+    const Outcome& tc = GetParam();
+    engine::Log::set_print(false);
+    EXPECT_EQ(run(tc.script), tc.exit_code) << out.str();
+    engine::Log::set_print(true);
+    EXPECT_NE(out.str().find(tc.says), std::string::npos) << out.str();
+    EXPECT_EQ(contact_log(), Log{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleOutcomes,
+    ::testing::Values(
+        Outcome{"enter nowhere\n", cargame::QaConsole::kFailed,
+                "no active object is tagged nowhere"},
+        Outcome{"hit zone\n", cargame::QaConsole::kFailed, "/Zone has no solid collider"},
+        Outcome{"enter Hurdle\n", cargame::QaConsole::kFailed, "/Wall has no trigger collider"},
+        Outcome{"enter closed\n", cargame::QaConsole::kPassed, "nothing delivered"},
+        Outcome{"set VehicleController.enabled false\ncar speed 10\n", cargame::QaConsole::kFailed,
+                "there is no active player vehicle"},
+        Outcome{"set VehicleController.enabled false\nhit Hurdle\n", cargame::QaConsole::kFailed,
+                "there is no active player vehicle"},
+        Outcome{"set VehicleController.enabled false\ndrive 1 0 1\n", cargame::QaConsole::kFailed,
+                "there is no active player vehicle"},
+        Outcome{"car speed fast\n", cargame::QaConsole::kScriptError, "ERROR"},
+        Outcome{"car speed\n", cargame::QaConsole::kScriptError, "car speed needs km/h"},
+        Outcome{"car indicator up\n", cargame::QaConsole::kScriptError, "off, right, left or all"},
+        Outcome{"car horn\n", cargame::QaConsole::kScriptError, "expected car speed"},
+        Outcome{"drive 2 0 1\n", cargame::QaConsole::kScriptError,
+                "the throttle goes from -1 to 1"},
+        Outcome{"drive 1 0\n", cargame::QaConsole::kScriptError, "ERROR"},
+        Outcome{"enter\n", cargame::QaConsole::kScriptError, "enter needs a tag"},
+        Outcome{"set vehicle.control_scheme \"wheel\"\n", cargame::QaConsole::kScriptError,
+                "vehicle.control_scheme takes 0, 1 or 2"}));
+
+}  // namespace
+}  // namespace vehicletest
