@@ -14,10 +14,6 @@ namespace {
 
 using engine::Value;
 
-std::string quote(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 void no_arguments(const ScriptLine& line) {
     if (!line.args.empty()) throw ScriptError(line.command + " takes nothing after it");
 }
@@ -72,8 +68,8 @@ void expect_log(QaConsole& console, const LogExpectation& e) {
     if (found == e.has) {
         console.pass("");
     } else {
-        console.fail(found ? "a line contains " + quote(e.text)
-                           : "no line contains " + quote(e.text));
+        console.fail(found ? "a line contains " + quoted(e.text)
+                           : "no line contains " + quoted(e.text));
     }
 }
 
@@ -112,15 +108,15 @@ void boot(QaConsole& console, const ScriptLine& line) {
     engine::Application& app = console.app();
     if (!console.start_scene([&app] { app.boot(); }))
         throw ScriptError("the first scene of the build list could not be started (see the log)");
-    console.say("scene " + quote(app.world().active_scene().name()) + " started");
+    console.say("scene " + quoted(app.world().active_scene().name()) + " started");
 }
 
 void load(QaConsole& console, const ScriptLine& line) {
     const std::string name = name_argument(line, "a scene name");
     engine::World& world = console.app().world();
     if (!console.start_scene([&] { world.scenes().load_scene(name); }))
-        throw ScriptError("scene " + quote(name) + " could not be loaded (see the log)");
-    console.say("scene " + quote(name) + " started");
+        throw ScriptError("scene " + quoted(name) + " could not be loaded (see the log)");
+    console.say("scene " + quoted(name) + " started");
 }
 
 void run(QaConsole& console, const ScriptLine& line) {
@@ -182,7 +178,7 @@ void print(QaConsole& console, const ScriptLine& line) {
     const std::string_view term = reader.next();
     if (term.empty()) throw ScriptError("print needs an expression");
     if (!reader.at_end())
-        throw ScriptError("unexpected " + quote(std::string(reader.rest())) +
+        throw ScriptError("unexpected " + quoted(std::string(reader.rest())) +
                           " after the expression");
     console.say(std::string(term) + " = " +
                 describe(console.expressions().evaluate(parse_expression(term))));
@@ -222,7 +218,7 @@ void pref(QaConsole& console, const ScriptLine& line) {
         const std::string_view number = reader.next();
         const int32_t value = int_argument(number, "a whole number after the key");
         if (!reader.at_end())
-            throw ScriptError("unexpected " + quote(std::string(reader.rest())) +
+            throw ScriptError("unexpected " + quoted(std::string(reader.rest())) +
                               " after the number");
         prefs.set_int(key, value);
         console.say(key + " = " + std::to_string(value));
@@ -232,7 +228,7 @@ void pref(QaConsole& console, const ScriptLine& line) {
     if (rest.empty()) throw ScriptError("expected a text after the key (\"\" for the empty text)");
     const std::string text = strip_quotes(rest);
     prefs.set_string(key, text);
-    console.say(key + " = " + quote(text));
+    console.say(key + " = " + quoted(text));
 }
 
 void background(QaConsole& console, const ScriptLine& line) {

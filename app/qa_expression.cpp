@@ -18,10 +18,6 @@ using Step = ExpressionStep;
 
 constexpr size_t kMaxPrintedElements = 64;
 
-std::string quote(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 std::string step_text(const Step& s) {
     switch (s.kind) {
         case Step::Kind::Name:
@@ -91,13 +87,13 @@ size_t parse_index(const std::string& text, const std::string& where) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size())
         throw ScriptError("the index of " + where + " must be a whole number from 0 up, not " +
-                          quote(text));
+                          quoted(text));
     return n;
 }
 
 const engine::ClassInfo& class_named(const std::string& name) {
     const engine::ClassInfo* cls = engine::TypeRegistry::instance().find(name);
-    if (!cls) throw ScriptError("unknown name " + quote(name) + ": no root or class of that name");
+    if (!cls) throw ScriptError("unknown name " + quoted(name) + ": no root or class of that name");
     return *cls;
 }
 
@@ -120,7 +116,7 @@ std::string binding_text(const engine::OpBinding& b) {
     std::string arg;
     if (const auto* i = std::get_if<int32_t>(&b.arg)) arg = std::to_string(*i);
     if (const auto* f = std::get_if<bool>(&b.arg)) arg = *f ? "true" : "false";
-    if (const auto* s = std::get_if<std::string>(&b.arg)) arg = quote(*s);
+    if (const auto* s = std::get_if<std::string>(&b.arg)) arg = quoted(*s);
     return engine::value_to_string(b.target.get()) + "." + b.op + (arg.empty() ? "" : " " + arg);
 }
 
@@ -162,7 +158,7 @@ Value convert_for(const engine::ValueType& type, const Value& v) {
             if (const auto* s = std::get_if<std::string>(&v)) {
                 for (const auto& [name, number] : type.enum_values)
                     if (name == *s) return static_cast<int32_t>(number);
-                throw ScriptError("no value of this enum is named " + quote(*s));
+                throw ScriptError("no value of this enum is named " + quoted(*s));
             }
             if (std::holds_alternative<int32_t>(v)) return v;
             does_not_fit(type, v);
@@ -191,7 +187,7 @@ Value convert_for(const engine::ValueType& type, const Value& v) {
             // An asset is named the way content names it.
             if (const auto* s = std::get_if<std::string>(&v)) {
                 asset = engine::AssetLibrary::instance().find(type.name, *s);
-                if (!asset) throw ScriptError("there is no " + type.name + " named " + quote(*s));
+                if (!asset) throw ScriptError("there is no " + type.name + " named " + quoted(*s));
             }
             if (asset && !type.asset_fits(asset))
                 throw ScriptError(asset->name() + " is not a " + type.name);
@@ -269,7 +265,7 @@ Evaluated ExpressionEvaluator::evaluate(const Expression& e) const {
                 break;
             default:
                 throw ScriptError("unexpected " + step_text(step) + " after " +
-                                  prefix_text(e, next) + " in " + quote(e.text));
+                                  prefix_text(e, next) + " in " + quoted(e.text));
         }
     }
     return at;
@@ -302,7 +298,7 @@ Evaluated ExpressionEvaluator::evaluate_type(const Expression& e, size_t& next) 
     if (second && second->kind == Step::Kind::Static) {
         next = 2;
         const engine::FieldInfo* f = cls.find_static(second->text);
-        if (!f) throw ScriptError(cls.name() + " has no static field " + quote(second->text));
+        if (!f) throw ScriptError(cls.name() + " has no static field " + quoted(second->text));
         return from_field(*f, nullptr, prefix_text(e, 2));
     }
     if (second && second->kind == Step::Kind::At) {
@@ -333,7 +329,7 @@ Evaluated ExpressionEvaluator::member(const Evaluated& at, const Expression& e,
             return Evaluated::of(static_cast<int32_t>(t.size(at.storage)));
         }
         const engine::FieldInfo* f = t.kind == Kind::Record ? t.find_field(name) : nullptr;
-        if (!f) throw ScriptError(owner_text + " (a " + t.name + ") has no field " + quote(name));
+        if (!f) throw ScriptError(owner_text + " (a " + t.name + ") has no field " + quoted(name));
         return from_field(*f, at.storage, where);
     }
     if (auto* const* object = std::get_if<engine::GameObject*>(&at.value)) {
@@ -356,14 +352,14 @@ Evaluated ExpressionEvaluator::member(const Evaluated& at, const Expression& e,
         }
         const engine::FieldInfo* f = engine::class_of<engine::GameObject>().find_field(name);
         if (!f)
-            throw ScriptError("a game object has no property " + quote(name) + " (" + where + ")");
+            throw ScriptError("a game object has no property " + quoted(name) + " (" + where + ")");
         return from_field(*f, *object, where);
     }
     if (auto* const* c = std::get_if<engine::Component*>(&at.value)) {
         const engine::FieldInfo* f = (*c)->class_info().find_field(name);
         if (!f)
             throw ScriptError((*c)->class_info().name() + " has no field or property " +
-                              quote(name));
+                              quoted(name));
         return from_field(*f, *c, where);
     }
     if (auto* const* a = std::get_if<engine::Asset*>(&at.value)) {
@@ -371,7 +367,7 @@ Evaluated ExpressionEvaluator::member(const Evaluated& at, const Expression& e,
         const engine::FieldInfo* f = cls ? cls->find_field(name) : nullptr;
         if (!f)
             throw ScriptError(std::string("the ") + (*a)->asset_kind() + " " + (*a)->name() +
-                              " has no property " + quote(name));
+                              " has no property " + quoted(name));
         return from_field(*f, *a, where);
     }
     throw ScriptError(owner_text + " is a " + engine::value_kind_name(at.value) + ": it has no ." + name);

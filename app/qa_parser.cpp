@@ -470,4 +470,6 @@ CallSpec parse_call(std::string_view args) {
     return c;
 }
 
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
 }  // namespace cargame

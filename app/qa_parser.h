@@ -135,4 +135,7 @@ struct CallSpec {
 
 CallSpec parse_call(std::string_view args);
 
+// The text in double quotes, as scripts write it.
+std::string quoted(const std::string& text);
+
 }  // namespace cargame

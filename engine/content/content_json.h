@@ -31,6 +31,8 @@ TextPosition position_of_byte(std::string_view text, size_t byte);
 
 // "null", "bool", "int", "float", "string", "array" or "object".
 const char* json_kind_name(const Json& value);
+// ", found <kind>", the tail of a wrong-kind message.
+std::string found(const Json& value);
 
 // A finite number that fits a float; the reason otherwise.
 bool read_float(const Json& value, float* out, std::string* why);

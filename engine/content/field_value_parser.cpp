@@ -14,10 +14,6 @@ namespace engine {
 
 namespace {
 
-std::string found(const Json& value) {
-    return std::string(", found ") + json_kind_name(value);
-}
-
 bool fail(std::string* why, std::string text) {
     *why = std::move(text);
     return false;

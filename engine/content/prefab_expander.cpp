@@ -10,10 +10,6 @@ namespace engine {
 
 namespace {
 
-std::string found(const Json& value) {
-    return std::string(", found ") + json_kind_name(value);
-}
-
 // Names become path segments, so a "/" would make the object unreachable.
 bool usable_name(const Json& name) {
     if (!name.is_string()) return false;

@@ -5,10 +5,16 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
+
+// Bad numbers must never reach Bullet: one NaN spreads through the whole world.
+inline bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 inline btVector3 to_bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};

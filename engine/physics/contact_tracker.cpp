@@ -1,7 +1,12 @@
 #include "engine/physics/contact_tracker.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <tuple>
@@ -20,6 +25,43 @@ btVector3 velocity_at(const ColliderEntry& e, const btVector3& point) {
     if (!e.body || !e.body->rigid) return btVector3(0, 0, 0);
     const btVector3 arm = point - e.body->rigid->getCenterOfMassPosition();
     return e.body->velocity_before + e.body->spin_before.cross(arm);
+}
+
+// A collider's convex shape and its pose in the world; nullptr while it is not placed.
+const btConvexShape* placed_shape(const ColliderEntry& e, btTransform& pose) {
+    switch (e.placement) {
+        case ColliderEntry::Placement::Pending:
+            return nullptr;
+        case ColliderEntry::Placement::Alone:
+        case ColliderEntry::Placement::BodyTrigger:
+            if (!e.object) return nullptr;
+            pose = e.object->getWorldTransform();
+            break;
+        case ColliderEntry::Placement::BodyPart:
+            if (!e.body || !e.body->rigid) return nullptr;
+            pose = e.body->rigid->getWorldTransform() * e.local;
+            break;
+    }
+    if (!e.shape || !e.shape->isConvex()) return nullptr;
+    return static_cast<const btConvexShape*>(e.shape.get());
+}
+
+// Whether the two colliders' surfaces are at most `gap` apart.
+bool within(const ColliderEntry& a, const ColliderEntry& b, float gap) {
+    btTransform pose_a;
+    btTransform pose_b;
+    const btConvexShape* shape_a = placed_shape(a, pose_a);
+    const btConvexShape* shape_b = placed_shape(b, pose_b);
+    if (!shape_a || !shape_b) return false;
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver penetration;
+    btGjkPairDetector gjk(shape_a, shape_b, &simplex, &penetration);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = pose_a;
+    input.m_transformB = pose_b;
+    btPointCollector closest;
+    gjk.getClosestPoints(input, closest, nullptr);
+    return closest.m_hasResult && closest.m_distance <= gap;
 }
 
 }  // namespace
@@ -88,7 +130,10 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
             next_.push_back(t);
         } else if (i == found_.size() || before(touching_[j], found_[i])) {
             const Touch& t = touching_[j++];
-            if (t.trigger) out.push_back(event(Kind::TriggerExit, t));
+            if (t.trigger)
+                out.push_back(event(Kind::TriggerExit, t));
+            else if (within(*t.a, *t.b, kHoldGap))
+                next_.push_back(t);
         } else {
             const Touch& t = found_[i++];
             ++j;

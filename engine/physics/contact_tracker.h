@@ -5,6 +5,9 @@
 // touch when the narrow phase finds the shapes overlapping (not when their
 // bounding boxes do) and goes on touching while Bullet keeps contact points
 // for it, so a body resting on the ground does not begin again and again.
+// Bullet drops a box's contact points at the slightest gap, so a car pushed
+// against a wall would begin again every second or so: two solid colliders
+// go on touching while their surfaces stay within kHoldGap of each other.
 // Events come out in the order of the colliders' creation serials.
 
 #include <cstdint>
@@ -38,6 +41,9 @@ class ContactTracker {
     // A collider left: its pairs end without an exit.
     void forget(const ColliderEntry& entry);
     size_t touching() const { return touching_.size(); }
+
+    // How far apart two solid colliders that touched may drift and still touch.
+    static constexpr float kHoldGap = 0.05f;
 
   private:
     struct Touch {

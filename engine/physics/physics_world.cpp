@@ -43,10 +43,6 @@ bool is_identity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f && std::abs(t.getRotation().w()) > 1.0f - 1e-6f;
 }
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Bullet scales velocity by (1 - d)^dt each step; this d makes that 1 / (1 + drag * dt).
 float damping_for(float drag, float step) {
     if (drag <= 0 || step <= 0) return 0;

@@ -32,10 +32,6 @@ constexpr AxisName kAxisNames[] = {
     {"freeze_rotation_z", RigidBody::kFreezeRotationZ},
 };
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Drag must be a finite number, at least 0.
 float checked_drag(const RigidBody& body, const char* what, float drag) {
     if (std::isfinite(drag) && drag >= 0) return drag;

@@ -1,5 +1,6 @@
 #include "packages/vehicle/raycast_wheel.h"
 
+#include <glm/gtc/constants.hpp>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr glm::vec3 kUp{0, 1, 0};
 constexpr glm::vec3 kAxle{1, 0, 0};
-constexpr float kTwoPi = 6.2831853f;
 // Share of the sideways slip the tyre takes out in one step. Below 1 so that
 // four wheels acting on one body at once do not overshoot and shake.
 constexpr float kSideResponse = 0.5f;
@@ -76,7 +76,7 @@ void RaycastWheel::push_along_road(const WheelSpec& spec, const WheelCommand& co
     const glm::vec3 v = chassis.point_velocity(point);
     const float rolling = glm::dot(v, along);
     const float slipping = glm::dot(v, across);
-    spin_angle_ = std::fmod(spin_angle_ + rolling / spec.radius * chassis.dt, kTwoPi);
+    spin_angle_ = std::fmod(spin_angle_ + rolling / spec.radius * chassis.dt, glm::two_pi<float>());
 
     // Brakes and rolling resistance stop the wheel but never turn it back.
     const float stop = std::abs(rolling) * chassis.mass_share / chassis.dt;

@@ -1,5 +1,6 @@
 #include "packages/vehicle/vehicle_controller.h"
 
+#include <glm/gtc/constants.hpp>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -24,8 +25,7 @@ namespace {
 using engine::Log;
 
 constexpr float kKmhPerMetrePerSecond = 3.6f;
-constexpr float kTwoPi = 6.2831853f;
-constexpr float kRadiansPerDegree = kTwoPi / 360.0f;
+constexpr float kRadiansPerDegree = glm::two_pi<float>() / 360.0f;
 
 // Suspension: a spring that bounces at this many hertz under its share of the
 // car, damped to this share of critical damping, whatever the car weighs.
@@ -328,7 +328,7 @@ WheelSpec VehicleController::wheel_spec(float mass_share) const {
     WheelSpec spec;
     spec.radius = wheel_radius_;
     spec.suspension_distance = suspension_distance_;
-    const float omega = kTwoPi * kSpringFrequency;
+    const float omega = glm::two_pi<float>() * kSpringFrequency;
     spec.spring = mass_share * omega * omega;
     spec.damper = 2.0f * kDampingRatio * omega * mass_share;
     spec.grip = grip_;
