@@ -30,7 +30,9 @@ std::optional<std::pair<glm::dvec4, int>> vector_of(const Value& v) {
     return std::nullopt;
 }
 
-const char* kind_text(const Value& v) { return number_of(v) ? "number" : engine::value_kind_name(v); }
+const char* kind_text(const Value& v) {
+    return number_of(v) ? "number" : engine::value_kind_name(v);
+}
 
 [[noreturn]] void incomparable(const Value& a, const char* op, const Value& b) {
     throw ScriptError(std::string("cannot compare a ") + kind_text(a) + " " + op + " a " +

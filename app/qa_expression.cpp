@@ -370,7 +370,8 @@ Evaluated ExpressionEvaluator::member(const Evaluated& at, const Expression& e,
                               " has no property " + quoted(name));
         return from_field(*f, *a, where);
     }
-    throw ScriptError(owner_text + " is a " + engine::value_kind_name(at.value) + ": it has no ." + name);
+    throw ScriptError(owner_text + " is a " + engine::value_kind_name(at.value) + ": it has no ." +
+                      name);
 }
 
 Evaluated ExpressionEvaluator::index(const Evaluated& at, const ExpressionStep& step,

@@ -470,6 +470,8 @@ CallSpec parse_call(std::string_view args) {
     return c;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 }  // namespace cargame

@@ -74,8 +74,12 @@ void Application::run_for(double seconds) {
     for (int64_t i = 0; i < frames && !platform_->quit_requested(); ++i) tick(step);
 }
 
-void Application::go_background() { platform_->notify_background(); }
-void Application::go_foreground() { platform_->notify_foreground(); }
+void Application::go_background() {
+    platform_->notify_background();
+}
+void Application::go_foreground() {
+    platform_->notify_foreground();
+}
 
 void Application::quit() {
     platform_->request_quit();
@@ -83,7 +87,8 @@ void Application::quit() {
 }
 
 std::filesystem::path Application::default_save_dir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cargame";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "cargame";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "cargame";
     return std::filesystem::current_path() / "save";

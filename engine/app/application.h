@@ -26,7 +26,7 @@ struct AppOptions {
 };
 
 class Application {
-public:
+  public:
     explicit Application(AppOptions options, std::unique_ptr<Platform> platform);
     ~Application();
     Application(const Application&) = delete;
@@ -65,7 +65,7 @@ public:
     // Flushes the store once after the game or the front-end asked to quit.
     void flush_if_quitting();
 
-private:
+  private:
     bool quit_flushed_ = false;
     AppOptions options_;
     std::unique_ptr<Platform> platform_;

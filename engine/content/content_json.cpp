@@ -115,7 +115,9 @@ std::optional<Json> read_content_json(const std::filesystem::path& path, const s
     return parse_content_json(text.str(), file, report);
 }
 
-std::string found(const Json& value) { return std::string(", found ") + json_kind_name(value); }
+std::string found(const Json& value) {
+    return std::string(", found ") + json_kind_name(value);
+}
 
 const char* json_kind_name(const Json& value) {
     switch (value.type()) {

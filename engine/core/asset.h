@@ -10,7 +10,7 @@
 namespace engine {
 
 class Asset {
-public:
+  public:
     explicit Asset(std::string name) : name_(std::move(name)) {}
     virtual ~Asset() = default;
     Asset(const Asset&) = delete;
@@ -19,14 +19,14 @@ public:
     const std::string& name() const { return name_; }
     virtual const char* asset_kind() const = 0;
 
-private:
+  private:
     std::string name_;
 };
 
 // The library of loaded assets, by kind ("material", "texture", "clip") and
 // name. A module registers a loader per kind; a miss asks the loader once.
 class AssetLibrary {
-public:
+  public:
     using Loader = std::function<std::unique_ptr<Asset>(const std::string& name)>;
 
     static AssetLibrary& instance();
@@ -38,7 +38,7 @@ public:
     Asset* add(std::unique_ptr<Asset> asset);
     void clear();
 
-private:
+  private:
     std::map<std::string, Loader> loaders_;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>> assets_;
     std::vector<std::unique_ptr<Asset>> unnamed_;

@@ -20,7 +20,7 @@ class RoutineHandle;
 class World;
 
 class Component : public Object {
-public:
+  public:
     using Base = void;
     static constexpr const char* kTypeName = "Component";
     static void describe(TypeInfo<Component>& t);
@@ -63,10 +63,10 @@ public:
     bool is_scheduled(const std::string& op_name) const;
     void stop_all_routines();
 
-protected:
+  protected:
     bool enabled_ = true;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     template <class C>

@@ -16,7 +16,8 @@ void GameObject::describe(TypeInfo<GameObject>& t) {
         [](GameObject& o, glm::vec3 p) { o.transform().set_position(p); });
     t.read_only<int32_t>("child_count",
                          [](const GameObject& o) { return static_cast<int32_t>(o.child_count()); });
-    t.read_only<Ref<GameObject>>("parent", [](const GameObject& o) { return Ref<GameObject>(o.parent()); });
+    t.read_only<Ref<GameObject>>("parent",
+                                 [](const GameObject& o) { return Ref<GameObject>(o.parent()); });
 }
 
 GameObject::GameObject(std::string name, Scene* scene)
@@ -82,7 +83,8 @@ GameObject* GameObject::find_child(const std::string& relative_path) const {
     size_t start = 0;
     while (at && start <= relative_path.size()) {
         size_t slash = relative_path.find('/', start);
-        std::string part = relative_path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part = relative_path.substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) {
             const GameObject* next = nullptr;
             for (GameObject* c : at->children_)
@@ -107,7 +109,8 @@ std::string GameObject::path() const {
 
 Component* GameObject::add_component(const ClassInfo& type) {
     if (!type.can_create()) {
-        Log::error("add_component: " + type.name() + " cannot be created (abstract or not a component)");
+        Log::error("add_component: " + type.name() +
+                   " cannot be created (abstract or not a component)");
         return nullptr;
     }
     return attach(type.create(), type);

@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     using Base = void;
     static constexpr const char* kTypeName = "GameObject";
     static void describe(TypeInfo<GameObject>& t);
@@ -86,7 +86,7 @@ public:
     Component* get_component(const ClassInfo& type) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class World;
 

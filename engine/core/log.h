@@ -19,7 +19,7 @@ struct LogLine {
 char log_level_letter(LogLevel level);
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     static void info(std::string_view text);
@@ -37,7 +37,7 @@ public:
 // Keeps every line logged while it lives (thread-safe). Used by tests to check
 // that bad content or a bad save gave exactly one clear error.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -50,7 +50,7 @@ public:
     int count(LogLevel level) const;
     void clear();
 
-private:
+  private:
     struct State;
     State* state_;
     int sink_id_;

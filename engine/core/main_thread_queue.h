@@ -9,7 +9,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     static MainThreadQueue& instance();
 
     // Safe from any thread.
@@ -21,7 +21,7 @@ public:
     size_t size() const;
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

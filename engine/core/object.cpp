@@ -49,7 +49,9 @@ HandleTable& table() {
 
 Object::Object() : handle_(table().acquire(this)), serial_(table().next_serial++) {}
 
-Object::~Object() { kill(); }
+Object::~Object() {
+    kill();
+}
 
 void Object::kill() {
     if (!alive_) return;

@@ -16,7 +16,7 @@ struct Handle {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -27,11 +27,11 @@ public:
     // Increases with every object made: the order find_first walks in.
     uint64_t serial() const { return serial_; }
 
-protected:
+  protected:
     // Marks the object dead: its handle stops resolving at once.
     void kill();
 
-private:
+  private:
     Handle handle_;
     uint64_t serial_;
     bool alive_ = true;

@@ -9,16 +9,21 @@ namespace {
 
 ArgKind kind_of(const OpArg& arg) {
     switch (arg.index()) {
-        case 1: return ArgKind::Int;
-        case 2: return ArgKind::Bool;
-        case 3: return ArgKind::String;
-        default: return ArgKind::None;
+        case 1:
+            return ArgKind::Int;
+        case 2:
+            return ArgKind::Bool;
+        case 3:
+            return ArgKind::String;
+        default:
+            return ArgKind::None;
     }
 }
 
 }  // namespace
 
-bool check_binding(const ClassInfo& target_class, const std::string& op, const OpArg& arg, std::string* why) {
+bool check_binding(const ClassInfo& target_class, const std::string& op, const OpArg& arg,
+                   std::string* why) {
     const OpInfo* info = target_class.find_op(op);
     if (!info) {
         if (why) *why = "unknown operation " + target_class.name() + "." + op;
@@ -26,8 +31,8 @@ bool check_binding(const ClassInfo& target_class, const std::string& op, const O
     }
     if (info->arg != kind_of(arg)) {
         if (why)
-            *why = target_class.name() + "." + op + " takes " + arg_kind_name(info->arg) + " argument, not " +
-                   arg_kind_name(kind_of(arg));
+            *why = target_class.name() + "." + op + " takes " + arg_kind_name(info->arg) +
+                   " argument, not " + arg_kind_name(kind_of(arg));
         return false;
     }
     return true;

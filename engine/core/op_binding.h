@@ -22,6 +22,7 @@ struct OpBinding {
 };
 
 // Checks that `op` exists on the target's class and takes `arg`; the reason otherwise.
-bool check_binding(const ClassInfo& target_class, const std::string& op, const OpArg& arg, std::string* why);
+bool check_binding(const ClassInfo& target_class, const std::string& op, const OpArg& arg,
+                   std::string* why);
 
 }  // namespace engine

@@ -20,9 +20,12 @@ int32_t Random::range(int32_t min, int32_t max) {
 }
 
 float Random::value() {
-    return static_cast<float>(static_cast<double>(engine_() >> 11) / static_cast<double>((1ULL << 53) - 1));
+    return static_cast<float>(static_cast<double>(engine_() >> 11) /
+                              static_cast<double>((1ULL << 53) - 1));
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eed) : engine_(seed) {}
     static Random& global();
 
@@ -19,7 +19,7 @@ public:
     // Float in [0, 1].
     float value();
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

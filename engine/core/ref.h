@@ -10,13 +10,12 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? target->handle() : Handle{}) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(resolve_handle(handle_)); }
     T* operator->() const { return get(); }
@@ -26,7 +25,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     Handle handle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -49,9 +49,15 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     h.promise().suspended_frame = t.frame_count;
 }
 
-WaitAwaiter wait_seconds(double seconds) { return WaitAwaiter{Wait{WaitKind::GameSeconds, seconds, {}}}; }
-WaitAwaiter wait_realtime(double seconds) { return WaitAwaiter{Wait{WaitKind::RealSeconds, seconds, {}}}; }
-WaitAwaiter next_frame() { return WaitAwaiter{Wait{WaitKind::NextFrame, 0, {}}}; }
+WaitAwaiter wait_seconds(double seconds) {
+    return WaitAwaiter{Wait{WaitKind::GameSeconds, seconds, {}}};
+}
+WaitAwaiter wait_realtime(double seconds) {
+    return WaitAwaiter{Wait{WaitKind::RealSeconds, seconds, {}}};
+}
+WaitAwaiter next_frame() {
+    return WaitAwaiter{Wait{WaitKind::NextFrame, 0, {}}};
+}
 WaitAwaiter wait_until(std::function<bool()> predicate) {
     return WaitAwaiter{Wait{WaitKind::Until, 0, std::move(predicate)}};
 }
@@ -70,6 +76,8 @@ void stop_all_routines(const Component* owner) {
     if (World* w = World::current_or_null()) w->routines().stop_all(*owner);
 }
 
-void start_routine_for_op(Component& owner, Routine routine) { start_routine(&owner, std::move(routine)); }
+void start_routine_for_op(Component& owner, Routine routine) {
+    start_routine(&owner, std::move(routine));
+}
 
 }  // namespace engine

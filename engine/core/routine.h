@@ -23,7 +23,7 @@ struct Wait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Wait wait;
         int64_t suspended_frame = 0;
@@ -50,20 +50,20 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_ = nullptr;
 };
 
 // A started routine; stop() ends it. Reads as not running once it ended.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(uint64_t id) : id_(id) {}
     bool running() const;
     void stop() const;
     uint64_t id() const { return id_; }
 
-private:
+  private:
     uint64_t id_ = 0;
 };
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RoutineRunner::~RoutineRunner() { clear(); }
+RoutineRunner::~RoutineRunner() {
+    clear();
+}
 
 RoutineHandle RoutineRunner::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
@@ -46,10 +48,14 @@ bool RoutineRunner::wait_over(const Routine::promise_type& p, const TimeState& t
     if (time.frame_count <= p.suspended_frame) return false;
     switch (p.wait.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return time.time + kTimeEpsilon >= p.wait.until;
-        case WaitKind::RealSeconds: return time.unscaled_time + kTimeEpsilon >= p.wait.until;
-        case WaitKind::Until: return !p.wait.predicate || p.wait.predicate();
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return time.time + kTimeEpsilon >= p.wait.until;
+        case WaitKind::RealSeconds:
+            return time.unscaled_time + kTimeEpsilon >= p.wait.until;
+        case WaitKind::Until:
+            return !p.wait.predicate || p.wait.predicate();
     }
     return false;
 }
@@ -89,11 +95,13 @@ void RoutineRunner::resume_due(const TimeState& time) {
 }
 
 size_t RoutineRunner::count() const {
-    return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.dead; }));
+    return static_cast<size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.dead; }));
 }
 
 void RoutineRunner::sweep() {
-    auto dead = std::stable_partition(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.dead; });
+    auto dead =
+        std::stable_partition(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.dead; });
     std::vector<Routine::Handle> ended;
     for (auto it = dead; it != slots_.end(); ++it) ended.push_back(it->handle);
     slots_.erase(dead, slots_.end());

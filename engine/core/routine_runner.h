@@ -11,7 +11,7 @@
 namespace engine {
 
 class RoutineRunner {
-public:
+  public:
     RoutineRunner() = default;
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
@@ -26,7 +26,7 @@ public:
     size_t count() const;
     void clear();
 
-private:
+  private:
     struct Slot {
         uint64_t id;
         Routine::Handle handle;

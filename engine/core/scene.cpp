@@ -24,7 +24,8 @@ std::vector<GameObject*> Scene::roots() const {
 GameObject* Scene::find_path(const std::string& path) const {
     size_t start = path.empty() || path[0] != '/' ? 0 : 1;
     size_t slash = path.find('/', start);
-    std::string root_name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string root_name =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     for (const auto& o : objects_) {
         if (!o->alive() || o->parent() || o->name() != root_name) continue;
         if (slash == std::string::npos) return o.get();

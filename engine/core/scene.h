@@ -14,7 +14,7 @@ namespace engine {
 class World;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -33,7 +33,7 @@ public:
     // "/Root/Child" from this scene's root; nullptr when absent.
     GameObject* find_path(const std::string& path) const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
 

@@ -16,7 +16,9 @@ void SceneManager::set_build_list(std::string first, std::vector<std::string> sc
     build_list_ = std::move(scenes);
 }
 
-void SceneManager::load_scene(const std::string& name) { pending_ = name; }
+void SceneManager::load_scene(const std::string& name) {
+    pending_ = name;
+}
 
 std::shared_ptr<AsyncLoad> SceneManager::load_scene_async(const std::string& name) {
     auto load = std::make_shared<AsyncLoad>(name);
@@ -24,7 +26,9 @@ std::shared_ptr<AsyncLoad> SceneManager::load_scene_async(const std::string& nam
     return load;
 }
 
-const std::string& SceneManager::active_scene_name() const { return world_.active_scene().name(); }
+const std::string& SceneManager::active_scene_name() const {
+    return world_.active_scene().name();
+}
 
 std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
     if (!source_) {
@@ -40,7 +44,8 @@ void SceneManager::apply_pending_load() {
     pending_.clear();
     std::unique_ptr<Scene> scene = build(name);
     if (!scene) {
-        Log::error("scene \"" + name + "\" was not loaded; staying in \"" + active_scene_name() + "\"");
+        Log::error("scene \"" + name + "\" was not loaded; staying in \"" + active_scene_name() +
+                   "\"");
         return;
     }
     world_.activate_scene(std::move(scene));

@@ -17,7 +17,7 @@ class World;
 using SceneSource = std::function<std::unique_ptr<Scene>(const std::string& name)>;
 
 class AsyncLoad {
-public:
+  public:
     explicit AsyncLoad(std::string scene) : scene_(std::move(scene)) {}
     const std::string& scene_name() const { return scene_; }
     float progress() const { return progress_; }
@@ -25,7 +25,7 @@ public:
     bool failed() const { return failed_; }
     bool allow_scene_activation = true;
 
-private:
+  private:
     friend class SceneManager;
     std::string scene_;
     float progress_ = 0;
@@ -35,7 +35,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(World& world) : world_(world) {}
 
     void set_source(SceneSource source) { source_ = std::move(source); }
@@ -58,7 +58,7 @@ public:
     // Builds a scene now (used by tests and the console); nullptr on failure.
     std::unique_ptr<Scene> build(const std::string& name);
 
-private:
+  private:
     World& world_;
     SceneSource source_;
     std::string first_;

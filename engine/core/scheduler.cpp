@@ -22,7 +22,8 @@ bool Scheduler::schedule(Component& target, const std::string& op_name, double d
         return false;
     }
     if (op->arg != ArgKind::None) {
-        Log::error("schedule: " + type.name() + "." + op_name + " takes an argument and cannot be scheduled");
+        Log::error("schedule: " + type.name() + "." + op_name +
+                   " takes an argument and cannot be scheduled");
         return false;
     }
     heap_.push_back(Entry{now + std::max(0.0, delay), next_request_++, target.handle(), op});
@@ -32,13 +33,16 @@ bool Scheduler::schedule(Component& target, const std::string& op_name, double d
 
 void Scheduler::cancel(const Component& target, const std::string& op_name) {
     size_t before = heap_.size();
-    std::erase_if(heap_, [&](const Entry& e) { return e.target == target.handle() && e.op->name == op_name; });
+    std::erase_if(heap_, [&](const Entry& e) {
+        return e.target == target.handle() && e.op->name == op_name;
+    });
     if (heap_.size() != before) std::make_heap(heap_.begin(), heap_.end(), later);
 }
 
 bool Scheduler::is_scheduled(const Component& target, const std::string& op_name) const {
-    return std::any_of(heap_.begin(), heap_.end(),
-                       [&](const Entry& e) { return e.target == target.handle() && e.op->name == op_name; });
+    return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& e) {
+        return e.target == target.handle() && e.op->name == op_name;
+    });
 }
 
 void Scheduler::run_due(double now) {
@@ -55,7 +59,8 @@ void Scheduler::run_due(double now) {
         auto* target = static_cast<Component*>(resolve_handle(e.target));
         if (!target) continue;  // destroyed: its runs end with it
         const auto what = [&] {
-            return "scheduled " + target->class_info().name() + "." + e.op->name + " on " + target->name();
+            return "scheduled " + target->class_info().name() + "." + e.op->name + " on " +
+                   target->name();
         };
         guarded_call(what, [&] { e.op->invoke(target, OpArg{}); });
     }

@@ -14,7 +14,7 @@ class Component;
 struct OpInfo;
 
 class Scheduler {
-public:
+  public:
     // Runs `op_name` of the component's class once `delay` seconds of game
     // time from `now`. An unknown name (or one that takes an argument) is an
     // error in the log and schedules nothing.
@@ -29,7 +29,7 @@ public:
     size_t pending() const { return heap_.size(); }
     void clear() { heap_.clear(); }
 
-private:
+  private:
     struct Entry {
         double due;
         uint64_t request;

@@ -8,13 +8,27 @@
 
 namespace engine {
 
-double Time::time() { return World::current().time_state().time; }
-double Time::unscaled_time() { return World::current().time_state().unscaled_time; }
-float Time::delta_time() { return World::current().time_state().delta_time; }
-float Time::unscaled_delta_time() { return World::current().time_state().unscaled_delta_time; }
-float Time::fixed_delta_time() { return World::current().time_state().fixed_delta_time; }
-int64_t Time::frame_count() { return World::current().time_state().frame_count; }
-float Time::time_scale() { return World::current().time_state().time_scale; }
+double Time::time() {
+    return World::current().time_state().time;
+}
+double Time::unscaled_time() {
+    return World::current().time_state().unscaled_time;
+}
+float Time::delta_time() {
+    return World::current().time_state().delta_time;
+}
+float Time::unscaled_delta_time() {
+    return World::current().time_state().unscaled_delta_time;
+}
+float Time::fixed_delta_time() {
+    return World::current().time_state().fixed_delta_time;
+}
+int64_t Time::frame_count() {
+    return World::current().time_state().frame_count;
+}
+float Time::time_scale() {
+    return World::current().time_state().time_scale;
+}
 
 void Time::set_time_scale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

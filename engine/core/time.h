@@ -6,9 +6,9 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;            // scaled seconds since launch
-    double unscaled_time = 0;   // real seconds since launch
-    float delta_time = 0;       // scaled length of this frame (0.02 inside fixed steps)
+    double time = 0;           // scaled seconds since launch
+    double unscaled_time = 0;  // real seconds since launch
+    float delta_time = 0;      // scaled length of this frame (0.02 inside fixed steps)
     float unscaled_delta_time = 0;
     float time_scale = 1;
     float fixed_delta_time = 0.02f;
@@ -24,7 +24,7 @@ inline constexpr double kTimeEpsilon = 1e-6;
 
 // Static access to the current world's time, as the game expects it.
 class Time {
-public:
+  public:
     static double time();
     static double unscaled_time();
     static float delta_time();

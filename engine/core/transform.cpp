@@ -29,7 +29,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-size_t Transform::child_count() const { return owner_.child_count(); }
+size_t Transform::child_count() const {
+    return owner_.child_count();
+}
 
 Transform* Transform::child(size_t index) const {
     GameObject* c = owner_.child(index);
@@ -51,7 +53,9 @@ void Transform::set_local_scale(const glm::vec3& s) {
     count_change();
 }
 
-glm::vec3 Transform::local_euler_angles() const { return euler_degrees_from_quat(local_rotation_); }
+glm::vec3 Transform::local_euler_angles() const {
+    return euler_degrees_from_quat(local_rotation_);
+}
 
 void Transform::set_local_euler_angles(const glm::vec3& degrees) {
     set_local_rotation(quat_from_euler_degrees(degrees));
@@ -80,7 +84,8 @@ glm::quat Transform::rotation() const {
 
 void Transform::set_position(const glm::vec3& world) {
     const Transform* p = parent();
-    set_local_position(p ? glm::vec3(glm::inverse(p->local_to_world()) * glm::vec4(world, 1.0f)) : world);
+    set_local_position(p ? glm::vec3(glm::inverse(p->local_to_world()) * glm::vec4(world, 1.0f))
+                         : world);
 }
 
 void Transform::set_rotation(const glm::quat& world) {
@@ -88,17 +93,29 @@ void Transform::set_rotation(const glm::quat& world) {
     set_local_rotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::euler_angles() const { return euler_degrees_from_quat(rotation()); }
-void Transform::set_euler_angles(const glm::vec3& degrees) { set_rotation(quat_from_euler_degrees(degrees)); }
+glm::vec3 Transform::euler_angles() const {
+    return euler_degrees_from_quat(rotation());
+}
+void Transform::set_euler_angles(const glm::vec3& degrees) {
+    set_rotation(quat_from_euler_degrees(degrees));
+}
 
 glm::vec3 Transform::lossy_scale() const {
     const Transform* p = parent();
     return p ? p->lossy_scale() * local_scale_ : local_scale_;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-void Transform::translate(const glm::vec3& world_offset) { set_position(position() + world_offset); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+void Transform::translate(const glm::vec3& world_offset) {
+    set_position(position() + world_offset);
+}
 
 }  // namespace engine

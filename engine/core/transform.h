@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& game_object() const { return owner_; }
@@ -54,7 +54,7 @@ public:
     // The object moved under another parent, so its world pose may differ.
     void note_reparented() { count_change(); }
 
-private:
+  private:
     GameObject& owner_;
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

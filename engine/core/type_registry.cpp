@@ -7,10 +7,14 @@ namespace engine {
 
 const char* arg_kind_name(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::String:
+            return "string";
     }
     return "?";
 }
@@ -21,7 +25,9 @@ bool ClassInfo::is_a(const ClassInfo& other) const {
     return false;
 }
 
-std::unique_ptr<Component> ClassInfo::create() const { return factory_ ? factory_() : nullptr; }
+std::unique_ptr<Component> ClassInfo::create() const {
+    return factory_ ? factory_() : nullptr;
+}
 
 const FieldInfo* ClassInfo::find_field(const std::string& name) const {
     for (const ClassInfo* c = this; c; c = c->base_)

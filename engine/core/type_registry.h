@@ -32,7 +32,7 @@ struct OpInfo {
 };
 
 class ClassInfo {
-public:
+  public:
     ClassInfo(std::string name, std::type_index type, const ClassInfo* base)
         : name_(std::move(name)), type_(type), base_(base) {}
 
@@ -51,7 +51,7 @@ public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<OpInfo>& ops() const { return ops_; }
 
-private:
+  private:
     template <class C>
     friend class TypeInfo;
     friend class TypeRegistry;
@@ -75,7 +75,7 @@ void start_routine_for_op(Component& owner, Routine routine);
 
 template <class C>
 class TypeInfo {
-public:
+  public:
     explicit TypeInfo(ClassInfo& info) : info_(info) {}
 
     template <class T>
@@ -94,7 +94,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = &value_type_of<T>();
-        f.get = [getter](const void* o) -> Value { return to_value(std::invoke(getter, *static_cast<const C*>(o))); };
+        f.get = [getter](const void* o) -> Value {
+            return to_value(std::invoke(getter, *static_cast<const C*>(o)));
+        };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             f.set = [setter](void* o, const Value& v) {
                 T t{};
@@ -151,7 +153,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class M, class... Args>
     static void call(M method, C& c, Args&&... args) {
         if constexpr (std::is_same_v<std::invoke_result_t<M, C&, Args...>, Routine>) {
@@ -191,7 +193,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     const ClassInfo* find(const std::string& name) const;
@@ -201,7 +203,7 @@ public:
     template <class C>
     const ClassInfo& define();
 
-private:
+  private:
     ClassInfo& add(std::string name, std::type_index type, const ClassInfo* base);
 
     std::map<std::string, std::unique_ptr<ClassInfo>> by_name_;
@@ -210,7 +212,9 @@ private:
 };
 
 template <class C>
-concept Describable = requires(TypeInfo<C>& t) { C::describe(t); };
+concept Describable = requires(TypeInfo<C>& t) {
+    C::describe(t);
+};
 
 template <class C>
 const ClassInfo& class_of() {
@@ -237,10 +241,10 @@ const ClassInfo& TypeRegistry::define() {
 }  // namespace engine
 
 // Inside a component class: names it for reflection and links it to its base.
-#define ENGINE_COMPONENT(C, B)                                                        \
-public:                                                                               \
-    using Base = B;                                                                   \
-    static constexpr const char* kTypeName = #C;                                      \
-    const ::engine::ClassInfo& class_info() const override {                          \
-        return ::engine::class_of<C>();                                               \
+#define ENGINE_COMPONENT(C, B)                               \
+  public:                                                    \
+    using Base = B;                                          \
+    static constexpr const char* kTypeName = #C;             \
+    const ::engine::ClassInfo& class_info() const override { \
+        return ::engine::class_of<C>();                      \
     }

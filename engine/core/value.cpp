@@ -20,8 +20,9 @@ std::string number(float f) {
 }  // namespace
 
 const char* value_kind_name(const Value& v) {
-    static constexpr const char* kNames[] = {"null", "bool",   "int",         "float",     "text", "vec2",
-                                             "vec3", "colour", "game object", "component", "asset"};
+    static constexpr const char* kNames[] = {"null",        "bool",      "int",  "float",
+                                             "text",        "vec2",      "vec3", "colour",
+                                             "game object", "component", "asset"};
     static_assert(std::size(kNames) == std::variant_size_v<Value>);
     return kNames[v.index()];
 }
@@ -33,12 +34,15 @@ std::string value_to_string(const Value& v) {
         std::string operator()(int32_t i) const { return std::to_string(i); }
         std::string operator()(float f) const { return number(f); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const glm::vec2& x) const { return "[" + number(x.x) + ", " + number(x.y) + "]"; }
+        std::string operator()(const glm::vec2& x) const {
+            return "[" + number(x.x) + ", " + number(x.y) + "]";
+        }
         std::string operator()(const glm::vec3& x) const {
             return "[" + number(x.x) + ", " + number(x.y) + ", " + number(x.z) + "]";
         }
         std::string operator()(const Color& c) const {
-            return "[" + number(c.r) + ", " + number(c.g) + ", " + number(c.b) + ", " + number(c.a) + "]";
+            return "[" + number(c.r) + ", " + number(c.g) + ", " + number(c.b) + ", " +
+                   number(c.a) + "]";
         }
         std::string operator()(GameObject* o) const { return o ? o->path() : "null"; }
         std::string operator()(Component* c) const {

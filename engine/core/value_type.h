@@ -18,7 +18,22 @@ class ClassInfo;
 struct ValueType;
 struct OpBinding;
 
-enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, Record, Array, Binding };
+enum class Kind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    Record,
+    Array,
+    Binding
+};
 
 const char* kind_name(Kind k);
 
@@ -27,10 +42,10 @@ const char* kind_name(Kind k);
 struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
-    std::function<void*(void* owner)> address;  // plain fields
-    std::function<Value(const void* owner)> get;  // properties
+    std::function<void*(void* owner)> address;           // plain fields
+    std::function<Value(const void* owner)> get;         // properties
     std::function<void(void* owner, const Value&)> set;  // properties; empty when read-only
-    void* static_address = nullptr;  // static fields
+    void* static_address = nullptr;                      // static fields
 
     bool is_property() const { return !address && !static_address; }
 };
@@ -91,7 +106,9 @@ struct IsRef<Ref<T>> : std::true_type {
 };
 
 template <class T>
-concept Record = requires(RecordInfo<T>& r) { T::describe(r); };
+concept Record = requires(RecordInfo<T>& r) {
+    T::describe(r);
+};
 
 template <class T>
 ValueType make_value_type();
@@ -100,7 +117,7 @@ ValueType make_value_type();
 
 template <class R>
 class RecordInfo {
-public:
+  public:
     explicit RecordInfo(ValueType& type) : type_(type) {}
     template <class T>
     RecordInfo& field(std::string name, T R::*member) {
@@ -112,7 +129,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ValueType& type_;
 };
 

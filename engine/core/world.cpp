@@ -104,7 +104,9 @@ World& World::current() {
     return *live_worlds().back();
 }
 
-World* World::current_or_null() { return live_worlds().empty() ? nullptr : live_worlds().back(); }
+World* World::current_or_null() {
+    return live_worlds().empty() ? nullptr : live_worlds().back();
+}
 
 void World::tick(double real_dt) {
     if (!(real_dt >= 0)) real_dt = 0;
@@ -226,7 +228,8 @@ void World::keep_across_loads(GameObject& object) {
     std::vector<Ref<GameObject>> tree;
     collect_tree(*root, tree);
     for (auto it = from->objects_.begin(); it != from->objects_.end();) {
-        bool moving = std::any_of(tree.begin(), tree.end(), [&](const Ref<GameObject>& r) { return r.get() == it->get(); });
+        bool moving = std::any_of(tree.begin(), tree.end(),
+                                  [&](const Ref<GameObject>& r) { return r.get() == it->get(); });
         if (moving) {
             (*it)->scene_ = persistent_.get();
             persistent_->objects_.push_back(std::move(*it));
@@ -396,7 +399,8 @@ void destroy(Component* component) {
 }
 
 void keep_across_loads(GameObject* object) {
-    if (World* w = World::current_or_null(); w && object && object->alive()) w->keep_across_loads(*object);
+    if (World* w = World::current_or_null(); w && object && object->alive())
+        w->keep_across_loads(*object);
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@
 namespace engine {
 
 class World {
-public:
+  public:
     static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 
     World();
@@ -66,7 +66,7 @@ public:
     // State a higher layer keeps per world (the physics world): at most one of
     // each type, destroyed with the world once its scenes are gone.
     class Extension {
-    public:
+      public:
         virtual ~Extension() = default;
     };
     template <class T>
@@ -87,7 +87,7 @@ public:
     void on_object_activation(GameObject& root, bool active);
     void on_behaviour_enabled(Component& c, bool enabled);
 
-private:
+  private:
     void enlist(Component& c);
     void go_live(Scene& scene);
     void unload(Scene& scene);

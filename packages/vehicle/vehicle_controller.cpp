@@ -1,7 +1,7 @@
 #include "packages/vehicle/vehicle_controller.h"
 
-#include <glm/gtc/constants.hpp>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>

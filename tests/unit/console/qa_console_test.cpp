@@ -307,8 +307,7 @@ TEST_F(ConsoleTest, LaterPackagesAddCommandsAndRootsByName) {
     });
     console.add_root("blimp.altitude",
                      [](const std::string&) { return cargame::Evaluated::of(int32_t{2}); });
-    EXPECT_EQ(run("blimp speed 80\nexpect blimp.altitude == 2"), QaConsole::kPassed)
-        << out.str();
+    EXPECT_EQ(run("blimp speed 80\nexpect blimp.altitude == 2"), QaConsole::kPassed) << out.str();
     EXPECT_EQ(held_speed, 80);
 }
 
