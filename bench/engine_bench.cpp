@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -40,13 +41,10 @@ std::atomic<uint64_t> g_allocations{0};
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros_since;
 
 constexpr double kFrameStep = 1.0 / 60;
-
-double micros_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 // Runs one frame per benchmark iteration and reports the mean frame time and
 // the allocations made per frame.

@@ -18,6 +18,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "bench/bench_clock.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros_since;
 
 constexpr int kSteps = 5'000;
 constexpr double kFrameStep = 1.0 / 50;
@@ -56,10 +58,6 @@ std::string check_zone_log(const std::vector<int>& log) {
             return "W3: zone event " + std::to_string(k) + " out of order (" +
                    std::to_string(log[k]) + ")";
     return "";
-}
-
-double micros_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
 double g_bare_us_per_step = 0;

@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "bench/bench_clock.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros_since;
 
 constexpr int kSteps = 5'000;
 constexpr double kFrameStep = 1.0 / 50;
@@ -39,10 +41,6 @@ class CarZoneProbe : public engine::Behaviour {
     int index = 0;
     std::vector<int>* log = nullptr;
 };
-
-double micros_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 engine::BoxCollider* add_box(engine::World& world, const char* name, glm::vec3 at, glm::vec3 size,
                              bool trigger, engine::GameObject* parent = nullptr) {
