@@ -140,20 +140,20 @@ void step(QaConsole& console, const ScriptLine& line) {
 }
 
 void call(QaConsole& console, const ScriptLine& line) {
-    const CallSpec spec = parse_call(line.args);
-    const Evaluated target = console.expressions().evaluate(spec.target);
-    if (target.is_null()) return console.fail(spec.target.text + " is " + describe(target));
+    const CallRequest plan = parse_call(line.args);
+    const Evaluated target = console.expressions().evaluate(plan.target);
+    if (target.is_null()) return console.fail(plan.target.text + " is " + describe(target));
     auto* const* component = std::get_if<engine::Component*>(&target.value);
     if (!component)
-        throw ScriptError(spec.target.text + " is " + describe(target) +
+        throw ScriptError(plan.target.text + " is " + describe(target) +
                           ", not a component with operations");
     std::string why;
-    if (!engine::check_binding((*component)->class_info(), spec.op, spec.arg, &why))
+    if (!engine::check_binding((*component)->class_info(), plan.op, plan.arg, &why))
         throw ScriptError(why);
-    const engine::OpInfo* op = (*component)->class_info().find_op(spec.op);
-    if (run_game_code(console, spec.target.text + "." + spec.op,
-                      [&] { op->invoke(*component, spec.arg); }))
-        console.say("called " + spec.target.text + "." + spec.op);
+    const engine::OpInfo* op = (*component)->class_info().find_op(plan.op);
+    if (run_game_code(console, plan.target.text + "." + plan.op,
+                      [&] { op->invoke(*component, plan.arg); }))
+        console.say("called " + plan.target.text + "." + plan.op);
 }
 
 void set(QaConsole& console, const ScriptLine& line) {

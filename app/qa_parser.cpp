@@ -437,11 +437,11 @@ Assignment parse_assignment(std::string_view args) {
     return a;
 }
 
-CallSpec parse_call(std::string_view args) {
+CallRequest parse_call(std::string_view args) {
     TermReader reader(args);
     const std::string_view target = reader.next();
     if (target.empty()) throw ScriptError("expected <target>.<operation>");
-    CallSpec c;
+    CallRequest c;
     c.target = parse_expression(target);
     const ExpressionStep last = c.target.steps.back();
     if (c.target.steps.size() < 2 || last.kind != ExpressionStep::Kind::Name)

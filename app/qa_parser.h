@@ -127,13 +127,13 @@ struct Assignment {
 
 Assignment parse_assignment(std::string_view args);
 
-struct CallSpec {
+struct CallRequest {
     Expression target;  // the expression before the operation's name
     std::string op;
     engine::OpArg arg;
 };
 
-CallSpec parse_call(std::string_view args);
+CallRequest parse_call(std::string_view args);
 
 // The text in double quotes, as scripts write it.
 std::string quoted(const std::string& text);

@@ -201,7 +201,7 @@ std::unique_ptr<Scene> ContentLoader::build_scene_json(const std::string& name, 
             return find_prefab(prefab, prefabs, report, why);
         },
         report);
-    const std::vector<ObjectSpec> roots = expander.expand_scene(doc, file);
+    const std::vector<ObjectPlan> roots = expander.expand_scene(doc, file);
     auto scene = std::make_unique<Scene>(name);
     SceneBuilder(*scene, report).build(roots, nullptr);
     if (report.problems() != before) return nullptr;
@@ -241,17 +241,17 @@ GameObject* ContentLoader::place_prefab(const PrefabFile& prefab, Scene& scene, 
             return find_prefab(name, prefabs, report, why);
         },
         report);
-    std::optional<ObjectSpec> spec = expander.expand_prefab(prefab);
-    if (!spec || report.problems() != before) return nullptr;
-    std::vector<ObjectSpec> specs;
-    specs.push_back(std::move(*spec));
+    std::optional<ObjectPlan> plan = expander.expand_prefab(prefab);
+    if (!plan || report.problems() != before) return nullptr;
+    std::vector<ObjectPlan> plans;
+    plans.push_back(std::move(*plan));
     {
         // Built aside first: a broken prefab must leave nothing in the scene.
         Scene trial(scene.name());
-        SceneBuilder(trial, report).build(specs, nullptr);
+        SceneBuilder(trial, report).build(plans, nullptr);
     }
     if (report.problems() != before) return nullptr;
-    return SceneBuilder(scene, report).build(specs, parent).front();
+    return SceneBuilder(scene, report).build(plans, parent).front();
 }
 
 const PrefabFile* ContentLoader::find_prefab(const std::string& name, PrefabCache& prefabs,

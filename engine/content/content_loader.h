@@ -39,7 +39,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/object_spec.h"
+#include "engine/content/object_plan.h"
 #include "engine/core/scene_manager.h"
 
 namespace engine {

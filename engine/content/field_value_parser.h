@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/object_spec.h"
+#include "engine/content/object_plan.h"
 #include "engine/core/op_binding.h"
 #include "engine/core/value.h"
 

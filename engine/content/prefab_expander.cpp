@@ -38,8 +38,8 @@ std::string PrefabExpander::path_of(const Site& site, const std::string& name) {
     return (site.parent_path == "/" ? "" : site.parent_path) + "/" + name;
 }
 
-std::vector<ObjectSpec> PrefabExpander::expand_scene(const Json& doc, const std::string& file) {
-    std::vector<ObjectSpec> roots;
+std::vector<ObjectPlan> PrefabExpander::expand_scene(const Json& doc, const std::string& file) {
+    std::vector<ObjectPlan> roots;
     const std::string shape = "a scene is {\"objects\": [...]}";
     if (!doc.is_object()) {
         report_.error(file, "", shape + found(doc));
@@ -59,21 +59,21 @@ std::vector<ObjectSpec> PrefabExpander::expand_scene(const Json& doc, const std:
     }
     for (size_t i = 0; i < objects->size(); ++i) {
         Site site{&file, "", false, "objects[" + std::to_string(i) + "]", kSceneRoot, 0};
-        if (auto spec = expand_object((*objects)[i], site)) roots.push_back(std::move(*spec));
+        if (auto plan = expand_object((*objects)[i], site)) roots.push_back(std::move(*plan));
     }
     return roots;
 }
 
-std::optional<ObjectSpec> PrefabExpander::expand_prefab(const PrefabFile& prefab) {
+std::optional<ObjectPlan> PrefabExpander::expand_prefab(const PrefabFile& prefab) {
     Site site{&prefab.file, "", true, "/", next_instance_++, 0};
     placing_.push_back(prefab.name);
-    std::optional<ObjectSpec> spec = expand_object(prefab.root, site);
+    std::optional<ObjectPlan> plan = expand_object(prefab.root, site);
     placing_.pop_back();
-    if (spec) spec->instances.push_back(site.base);
-    return spec;
+    if (plan) plan->instances.push_back(site.base);
+    return plan;
 }
 
-std::optional<ObjectSpec> PrefabExpander::expand_object(const Json& j, const Site& site) {
+std::optional<ObjectPlan> PrefabExpander::expand_object(const Json& j, const Site& site) {
     if (!j.is_object()) {
         error(site, site.unnamed, "expected an object {\"name\", ...}" + found(j));
         return std::nullopt;
@@ -95,23 +95,23 @@ std::optional<ObjectSpec> PrefabExpander::expand_object(const Json& j, const Sit
         error(site, site.unnamed, "an object needs a \"name\"");
         return std::nullopt;
     }
-    ObjectSpec spec;
-    if (named) spec.name = name->get<std::string>();
+    ObjectPlan plan;
+    if (named) plan.name = name->get<std::string>();
     if (prefab != j.end()) {
-        const std::string where = (named ? path_of(site, spec.name) : site.unnamed) + ".prefab";
-        std::optional<ObjectSpec> placed = place_prefab(*prefab, site, where);
+        const std::string where = (named ? path_of(site, plan.name) : site.unnamed) + ".prefab";
+        std::optional<ObjectPlan> placed = place_prefab(*prefab, site, where);
         if (placed) {
-            spec = std::move(*placed);
-            if (named) spec.name = name->get<std::string>();
+            plan = std::move(*placed);
+            if (named) plan.name = name->get<std::string>();
         } else if (!named) {
             return std::nullopt;
         }
     }
-    apply_keys(spec, j, site, path_of(site, spec.name));
-    return spec;
+    apply_keys(plan, j, site, path_of(site, plan.name));
+    return plan;
 }
 
-std::optional<ObjectSpec> PrefabExpander::place_prefab(const Json& name, const Site& site,
+std::optional<ObjectPlan> PrefabExpander::place_prefab(const Json& name, const Site& site,
                                                        const std::string& where) {
     if (!name.is_string()) {
         error(site, where, "expected a prefab name" + found(name));
@@ -133,18 +133,18 @@ std::optional<ObjectSpec> PrefabExpander::place_prefab(const Json& name, const S
     }
     Site inner{&file->file, "", true, "/", next_instance_++, site.depth};
     placing_.push_back(prefab);
-    std::optional<ObjectSpec> spec = expand_object(file->root, inner);
+    std::optional<ObjectPlan> plan = expand_object(file->root, inner);
     placing_.pop_back();
-    if (spec) spec->instances.push_back(inner.base);
-    return spec;
+    if (plan) plan->instances.push_back(inner.base);
+    return plan;
 }
 
-void PrefabExpander::apply_keys(ObjectSpec& spec, const Json& j, const Site& site,
+void PrefabExpander::apply_keys(ObjectPlan& plan, const Json& j, const Site& site,
                                 const std::string& path) {
     // Components and children present now came from a prefab: entries that
     // match them are overrides, the rest are added.
-    const size_t prefab_components = spec.components.size();
-    const size_t prefab_children = spec.children.size();
+    const size_t prefab_components = plan.components.size();
+    const size_t prefab_children = plan.children.size();
     for (const auto& [key, value] : j.items()) {
         std::string why;
         bool ok = true;
@@ -153,29 +153,29 @@ void PrefabExpander::apply_keys(ObjectSpec& spec, const Json& j, const Site& sit
         } else if (key == "tag") {
             ok = value.is_string();
             if (ok)
-                spec.tag = value.get<std::string>();
+                plan.tag = value.get<std::string>();
             else
                 why = "expected string" + found(value);
         } else if (key == "active") {
             ok = value.is_boolean();
             if (ok)
-                spec.active = value.get<bool>();
+                plan.active = value.get<bool>();
             else
                 why = "expected bool" + found(value);
         } else if (key == "position") {
-            read_vec3(value, spec.position, &why, &ok);
+            read_vec3(value, plan.position, &why, &ok);
         } else if (key == "rotation") {
-            read_vec3(value, spec.rotation, &why, &ok);
+            read_vec3(value, plan.rotation, &why, &ok);
         } else if (key == "scale") {
-            read_vec3(value, spec.scale, &why, &ok);
+            read_vec3(value, plan.scale, &why, &ok);
         } else if (key == "components" || key == "children") {
             ok = value.is_array();
             if (!ok)
                 why = "expected an array" + found(value);
             else if (key == "components")
-                apply_components(spec, value, site, path, prefab_components);
+                apply_components(plan, value, site, path, prefab_components);
             else
-                apply_children(spec, value, site, path, prefab_children);
+                apply_children(plan, value, site, path, prefab_children);
         } else {
             error(site, path, "unknown key \"" + key + "\"");
         }
@@ -183,7 +183,7 @@ void PrefabExpander::apply_keys(ObjectSpec& spec, const Json& j, const Site& sit
     }
 }
 
-void PrefabExpander::apply_components(ObjectSpec& spec, const Json& list, const Site& site,
+void PrefabExpander::apply_components(ObjectPlan& plan, const Json& list, const Site& site,
                                       const std::string& path, size_t from_prefab) {
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
@@ -208,15 +208,15 @@ void PrefabExpander::apply_components(ObjectSpec& spec, const Json& list, const 
                   type_name + " cannot be added to an object (not a component, or abstract)");
             continue;
         }
-        auto end = spec.components.begin() + static_cast<std::ptrdiff_t>(from_prefab);
-        auto same = std::find_if(spec.components.begin(), end,
+        auto end = plan.components.begin() + static_cast<std::ptrdiff_t>(from_prefab);
+        auto same = std::find_if(plan.components.begin(), end,
                                  [cls](const ComponentSpec& c) { return c.type == cls; });
         ComponentSpec* target = nullptr;
         if (same != end) {
             target = &*same;
         } else {
-            spec.components.push_back(ComponentSpec{cls, true, {}});
-            target = &spec.components.back();
+            plan.components.push_back(ComponentSpec{cls, true, {}});
+            target = &plan.components.back();
         }
         apply_component(*target, entry, site, path);
     }
@@ -257,7 +257,7 @@ void PrefabExpander::apply_component(ComponentSpec& target, const Json& entry, c
     }
 }
 
-void PrefabExpander::apply_children(ObjectSpec& spec, const Json& list, const Site& site,
+void PrefabExpander::apply_children(ObjectPlan& plan, const Json& list, const Site& site,
                                     const std::string& path, size_t from_prefab) {
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
@@ -268,8 +268,8 @@ void PrefabExpander::apply_children(ObjectSpec& spec, const Json& list, const Si
         if (entry.is_object() && !entry.contains("prefab")) {
             auto name = entry.find("name");
             if (name != entry.end() && usable_name(*name)) {
-                auto end = spec.children.begin() + static_cast<std::ptrdiff_t>(from_prefab);
-                auto same = std::find_if(spec.children.begin(), end, [&name](const ObjectSpec& c) {
+                auto end = plan.children.begin() + static_cast<std::ptrdiff_t>(from_prefab);
+                auto same = std::find_if(plan.children.begin(), end, [&name](const ObjectPlan& c) {
                     return c.name == name->get_ref<const std::string&>();
                 });
                 if (same != end) {
@@ -278,7 +278,7 @@ void PrefabExpander::apply_children(ObjectSpec& spec, const Json& list, const Si
                 }
             }
         }
-        if (auto c = expand_object(entry, child)) spec.children.push_back(std::move(*c));
+        if (auto c = expand_object(entry, child)) plan.children.push_back(std::move(*c));
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Turns the JSON object trees of a scene or prefab file into ObjectSpecs:
+// Turns the JSON object trees of a scene or prefab file into ObjectPlans:
 // checks their shape, finds component classes, places prefabs (their tree
 // with the placing object's keys as overrides) and refuses a prefab that
 // includes itself. Field values are checked later, when they are written.
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/object_spec.h"
+#include "engine/content/object_plan.h"
 
 namespace engine {
 
@@ -29,9 +29,9 @@ class PrefabExpander {
     PrefabExpander(PrefabLookup lookup, ContentReport& report);
 
     // The root objects of a scene document {"objects": [...]}.
-    std::vector<ObjectSpec> expand_scene(const Json& doc, const std::string& file);
+    std::vector<ObjectPlan> expand_scene(const Json& doc, const std::string& file);
     // One prefab on its own, as placed at run time or checked by the validator.
-    std::optional<ObjectSpec> expand_prefab(const PrefabFile& prefab);
+    std::optional<ObjectPlan> expand_prefab(const PrefabFile& prefab);
 
   private:
     struct Site {
@@ -43,15 +43,15 @@ class PrefabExpander {
         int depth = 0;
     };
 
-    std::optional<ObjectSpec> expand_object(const Json& j, const Site& site);
-    std::optional<ObjectSpec> place_prefab(const Json& name, const Site& site,
+    std::optional<ObjectPlan> expand_object(const Json& j, const Site& site);
+    std::optional<ObjectPlan> place_prefab(const Json& name, const Site& site,
                                            const std::string& where);
-    void apply_keys(ObjectSpec& spec, const Json& j, const Site& site, const std::string& path);
-    void apply_components(ObjectSpec& spec, const Json& list, const Site& site,
+    void apply_keys(ObjectPlan& plan, const Json& j, const Site& site, const std::string& path);
+    void apply_components(ObjectPlan& plan, const Json& list, const Site& site,
                           const std::string& path, size_t from_prefab);
     void apply_component(ComponentSpec& target, const Json& entry, const Site& site,
                          const std::string& path);
-    void apply_children(ObjectSpec& spec, const Json& list, const Site& site,
+    void apply_children(ObjectPlan& plan, const Json& list, const Site& site,
                         const std::string& path, size_t from_prefab);
     static std::string path_of(const Site& site, const std::string& name);
     void error(const Site& site, const std::string& location, const std::string& message);

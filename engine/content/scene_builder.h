@@ -1,5 +1,5 @@
 #pragma once
-// Builds game objects and components from ObjectSpecs into a scene, writes
+// Builds game objects and components from ObjectPlans into a scene, writes
 // their fields and then resolves the references. No component callback runs
 // here: a scene that is not live is made live later by the World; in a live
 // scene each new tree is held inactive until it is complete, and then goes
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/content/field_value_parser.h"
-#include "engine/content/object_spec.h"
+#include "engine/content/object_plan.h"
 
 namespace engine {
 
@@ -23,10 +23,10 @@ class SceneBuilder {
 
     // The trees under `parent` (as roots when null), in order; errors go to
     // the report, and the caller drops what was built if there were any.
-    std::vector<GameObject*> build(const std::vector<ObjectSpec>& specs, GameObject* parent);
+    std::vector<GameObject*> build(const std::vector<ObjectPlan>& plans, GameObject* parent);
 
   private:
-    GameObject* build_object(const ObjectSpec& spec, GameObject* parent, bool hold_inactive);
+    GameObject* build_object(const ObjectPlan& plan, GameObject* parent, bool hold_inactive);
     GameObject* find(int base, const std::string& path) const;
 
     Scene& scene_;

@@ -18,7 +18,7 @@ namespace engine {
 
 class World {
   public:
-    static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+    static constexpr const char* kPersistentSceneName = "Persistent";
 
     World();
     ~World();

@@ -34,14 +34,14 @@ glm::vec3 ChassisState::point_velocity(const glm::vec3& point) const {
     return velocity + glm::cross(angular_velocity, point - position);
 }
 
-void RaycastWheel::step(const WheelSpec& spec, const WheelCommand& command,
+void RaycastWheel::step(const WheelSetup& plan, const WheelCommand& command,
                         const ChassisState& chassis, engine::PhysicsWorld& physics,
                         const engine::RigidBody& self, btRigidBody& body) {
     steer_angle_ = command.steer_angle;
     const glm::vec3 up = chassis.rotation * kUp;
     const glm::vec3 top =
-        chassis.position + chassis.rotation * (spec.rest_position + kUp * spec.suspension_distance);
-    const float reach = spec.suspension_distance + spec.radius;
+        chassis.position + chassis.rotation * (plan.rest_position + kUp * plan.suspension_distance);
+    const float reach = plan.suspension_distance + plan.radius;
     // Triggers are not in the ray's way: a wheel rolls through a low zone onto the road.
     const auto road = physics.raycast(top, top - up * reach, &self);
     grounded_ = road.has_value();
@@ -50,18 +50,18 @@ void RaycastWheel::step(const WheelSpec& spec, const WheelCommand& command,
         load_ = 0;
         return;
     }
-    const float length = std::clamp(road->distance - spec.radius, 0.0f, spec.suspension_distance);
-    compression_ = spec.suspension_distance - length;
+    const float length = std::clamp(road->distance - plan.radius, 0.0f, plan.suspension_distance);
+    compression_ = plan.suspension_distance - length;
     const float closing = -glm::dot(chassis.point_velocity(top), up);
-    const float spring = spec.spring * compression_;
-    push(body, chassis, up * std::max(0.0f, spring + spec.damper * closing), top);
+    const float spring = plan.spring * compression_;
+    push(body, chassis, up * std::max(0.0f, spring + plan.damper * closing), top);
     // Grip follows the spring alone: with the damper in it, the tyre's push
     // would swing with every bounce and feed the bounce back.
     load_ = spring;
-    push_along_road(spec, command, chassis, road->point, road->normal, body);
+    push_along_road(plan, command, chassis, road->point, road->normal, body);
 }
 
-void RaycastWheel::push_along_road(const WheelSpec& spec, const WheelCommand& command,
+void RaycastWheel::push_along_road(const WheelSetup& plan, const WheelCommand& command,
                                    const ChassisState& chassis, const glm::vec3& point,
                                    const glm::vec3& normal, btRigidBody& body) {
     const glm::vec3 heading = chassis.rotation * glm::vec3(std::sin(command.steer_angle), 0.0f,
@@ -76,7 +76,7 @@ void RaycastWheel::push_along_road(const WheelSpec& spec, const WheelCommand& co
     const glm::vec3 v = chassis.point_velocity(point);
     const float rolling = glm::dot(v, along);
     const float slipping = glm::dot(v, across);
-    spin_angle_ = std::fmod(spin_angle_ + rolling / spec.radius * chassis.dt, glm::two_pi<float>());
+    spin_angle_ = std::fmod(spin_angle_ + rolling / plan.radius * chassis.dt, glm::two_pi<float>());
 
     // Brakes and rolling resistance stop the wheel but never turn it back.
     const float stop = std::abs(rolling) * chassis.mass_share / chassis.dt;
@@ -85,7 +85,7 @@ void RaycastWheel::push_along_road(const WheelSpec& spec, const WheelCommand& co
     float side = -slipping * chassis.mass_share / chassis.dt * kSideResponse;
 
     // The friction ellipse: what the tyre gives along and across shares one grip.
-    const float grip = spec.grip * load_;
+    const float grip = plan.grip * load_;
     const float side_grip = grip * std::max(command.side_grip, 0.01f);
     if (grip <= 0) return;
     const float used = std::hypot(forward / grip, side / side_grip);
@@ -101,13 +101,13 @@ void RaycastWheel::push_along_road(const WheelSpec& spec, const WheelCommand& co
     push(body, chassis, along * forward + across * side, level);
 }
 
-glm::vec3 RaycastWheel::visual_position(const WheelSpec& spec) const {
-    return spec.rest_position + kUp * compression_;
+glm::vec3 RaycastWheel::visual_position(const WheelSetup& plan) const {
+    return plan.rest_position + kUp * compression_;
 }
 
-glm::quat RaycastWheel::visual_rotation(const WheelSpec& spec) const {
+glm::quat RaycastWheel::visual_rotation(const WheelSetup& plan) const {
     return glm::angleAxis(steer_angle_, kUp) * glm::angleAxis(spin_angle_, kAxle) *
-           spec.rest_rotation;
+           plan.rest_rotation;
 }
 
 }  // namespace vehicle

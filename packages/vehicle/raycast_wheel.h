@@ -42,7 +42,7 @@ struct WheelCommand {
 };
 
 // How a wheel is built, in the car's own space.
-struct WheelSpec {
+struct WheelSetup {
     // The wheel's centre with the suspension fully extended.
     glm::vec3 rest_position{0.0f};
     // The wheel visual's own rotation relative to the car, kept under steering and spin.
@@ -58,7 +58,7 @@ class RaycastWheel {
   public:
     // Finds the road (the ray passes through the car's own body `self`) and
     // pushes `body`, Bullet's body of `self`.
-    void step(const WheelSpec& spec, const WheelCommand& command, const ChassisState& chassis,
+    void step(const WheelSetup& plan, const WheelCommand& command, const ChassisState& chassis,
               engine::PhysicsWorld& physics, const engine::RigidBody& self, btRigidBody& body);
 
     bool grounded() const { return grounded_; }
@@ -71,11 +71,11 @@ class RaycastWheel {
 
     // Where the wheel's visual sits relative to the car: moved up by the
     // suspension, turned by the steering, rolled about the axle (the car's X axis).
-    glm::vec3 visual_position(const WheelSpec& spec) const;
-    glm::quat visual_rotation(const WheelSpec& spec) const;
+    glm::vec3 visual_position(const WheelSetup& plan) const;
+    glm::quat visual_rotation(const WheelSetup& plan) const;
 
   private:
-    void push_along_road(const WheelSpec& spec, const WheelCommand& command,
+    void push_along_road(const WheelSetup& plan, const WheelCommand& command,
                          const ChassisState& chassis, const glm::vec3& point,
                          const glm::vec3& normal, btRigidBody& body);
 

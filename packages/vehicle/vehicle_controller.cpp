@@ -271,8 +271,8 @@ void VehicleController::fit_wheels() {
         slot.object = object;
         slot.used = object != nullptr;
         if (!object) continue;
-        slot.spec.rest_position = to_car * (object->transform().position() - root);
-        slot.spec.rest_rotation = to_car * object->transform().rotation();
+        slot.plan.rest_position = to_car * (object->transform().position() - root);
+        slot.plan.rest_rotation = to_car * object->transform().rotation();
     }
     if (!any && !warned_no_wheels_) {
         warned_no_wheels_ = true;
@@ -324,15 +324,15 @@ VehicleController::Pedals VehicleController::pedals(float kmh) const {
     return p;
 }
 
-WheelSpec VehicleController::wheel_spec(float mass_share) const {
-    WheelSpec spec;
-    spec.radius = wheel_radius_;
-    spec.suspension_distance = suspension_distance_;
+WheelSetup VehicleController::wheel_setup(float mass_share) const {
+    WheelSetup plan;
+    plan.radius = wheel_radius_;
+    plan.suspension_distance = suspension_distance_;
     const float omega = glm::two_pi<float>() * kSpringFrequency;
-    spec.spring = mass_share * omega * omega;
-    spec.damper = 2.0f * kDampingRatio * omega * mass_share;
-    spec.grip = grip_;
-    return spec;
+    plan.spring = mass_share * omega * omega;
+    plan.damper = 2.0f * kDampingRatio * omega * mass_share;
+    plan.grip = grip_;
+    return plan;
 }
 
 WheelCommand VehicleController::command_for(size_t index, const Pedals& pedals, int wheels,
@@ -373,14 +373,14 @@ void VehicleController::drive(engine::RigidBody& body, btRigidBody& bullet) {
     steer_towards_input(dt, kmh);
     const Pedals now = pedals(kmh);
 
-    WheelSpec spec = wheel_spec(chassis.mass_share);
+    WheelSetup plan = wheel_setup(chassis.mass_share);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::of(world);
     for (size_t i = 0; i < kWheelCount; ++i) {
         Slot& slot = slots_[i];
         if (!slot.used) continue;
-        spec.rest_position = slot.spec.rest_position;
-        spec.rest_rotation = slot.spec.rest_rotation;
-        slot.wheel.step(spec, command_for(i, now, wheels, chassis.mass_share), chassis, physics,
+        plan.rest_position = slot.plan.rest_position;
+        plan.rest_rotation = slot.plan.rest_rotation;
+        slot.wheel.step(plan, command_for(i, now, wheels, chassis.mass_share), chassis, physics,
                         body, bullet);
     }
     const glm::vec3 drag = -kAirDrag * glm::length(chassis.velocity) * chassis.velocity;
@@ -397,8 +397,8 @@ void VehicleController::place_wheel_visuals() {
     for (Slot& slot : slots_) {
         engine::GameObject* object = slot.object.get();
         if (!slot.used || !object) continue;
-        object->transform().set_position(root + turn * slot.wheel.visual_position(slot.spec));
-        object->transform().set_rotation(turn * slot.wheel.visual_rotation(slot.spec));
+        object->transform().set_position(root + turn * slot.wheel.visual_position(slot.plan));
+        object->transform().set_rotation(turn * slot.wheel.visual_rotation(slot.plan));
     }
 }
 

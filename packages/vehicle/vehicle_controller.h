@@ -129,7 +129,7 @@ class VehicleController : public engine::Behaviour {
 
     struct Slot {
         engine::Ref<engine::GameObject> object;
-        WheelSpec spec;
+        WheelSetup plan;
         RaycastWheel wheel;
         bool used = false;
     };
@@ -139,7 +139,7 @@ class VehicleController : public engine::Behaviour {
     void fit_wheels();
     void steer_towards_input(float dt, float kmh);
     Pedals pedals(float kmh) const;
-    WheelSpec wheel_spec(float mass_share) const;
+    WheelSetup wheel_setup(float mass_share) const;
     WheelCommand command_for(size_t index, const Pedals& pedals, int wheels,
                              float mass_share) const;
     void drive(engine::RigidBody& body, btRigidBody& bullet);

@@ -208,13 +208,13 @@ TEST(QaParser, LogExpectations) {
 }
 
 TEST(QaParser, CallsAndAssignments) {
-    const CallSpec plain = parse_call("Car_driving.PauseGame");
+    const CallRequest plain = parse_call("Car_driving.PauseGame");
     EXPECT_EQ(plain.target.text, "Car_driving");
     EXPECT_EQ(plain.op, "PauseGame");
     EXPECT_EQ(plain.arg, engine::OpArg{});
     EXPECT_EQ(parse_call("Car_driving.GraphicChange 2").arg, engine::OpArg{int32_t{2}});
     EXPECT_EQ(parse_call("Menu@/Canvas/Menu.Sound false").arg, engine::OpArg{false});
-    const CallSpec text = parse_call(R"(Text@"/A.b".Set "a b")");
+    const CallRequest text = parse_call(R"(Text@"/A.b".Set "a b")");
     EXPECT_EQ(text.target.text, R"(Text@"/A.b")");
     EXPECT_EQ(text.target.steps.back(), (ExpressionStep{Kind::At, "/A.b"}));
     EXPECT_EQ(text.arg, engine::OpArg{std::string("a b")});

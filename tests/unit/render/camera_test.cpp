@@ -33,12 +33,12 @@ TEST(Camera, ActiveIsTheHighestDepthUsableCameraFirstMadeOnTies) {
         SCOPED_TRACE(c.what);
         engine::World world;
         std::vector<engine::Camera*> made;
-        for (const CameraSpec& spec : c.cameras) {
+        for (const CameraSpec& plan : c.cameras) {
             engine::GameObject* o = world.create_object("Camera");
             auto* cam = o->add_component<engine::Camera>();
-            cam->set_depth(spec.depth);
-            cam->set_enabled(spec.enabled);
-            o->set_active(spec.active);
+            cam->set_depth(plan.depth);
+            cam->set_enabled(plan.enabled);
+            o->set_active(plan.active);
             made.push_back(cam);
         }
         world.tick(1.0 / 60);

@@ -17,8 +17,8 @@ using vehicle::VehicleController;
 class Driving : public VehicleTest {
   protected:
     // A car that has settled on its springs.
-    VehicleController* settled_car(const CarSpec& spec = {}) {
-        VehicleController* c = car(spec);
+    VehicleController* settled_car(const CarSpec& plan = {}) {
+        VehicleController* c = car(plan);
         seconds(1);
         return c;
     }

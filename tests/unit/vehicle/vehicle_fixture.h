@@ -77,21 +77,21 @@ class DrivingScene {
 
     // A car of 4 m on wheels of 0.35 m, resting on the ground once settled.
     // Like the car prefabs it has one solid box, on the body, up to the roof.
-    vehicle::VehicleController* car(const CarSpec& spec = {}) {
-        engine::GameObject* root = world.create_object(spec.name);
+    vehicle::VehicleController* car(const CarSpec& plan = {}) {
+        engine::GameObject* root = world.create_object(plan.name);
         root->set_tag("Player");
-        root->transform().set_position(spec.position);
-        root->transform().set_euler_angles(glm::vec3(0, spec.heading, 0));
+        root->transform().set_position(plan.position);
+        root->transform().set_euler_angles(glm::vec3(0, plan.heading, 0));
         auto* hull = part(*root, "Body", glm::vec3(0, 0.45f, 0), glm::vec3(1.7f, 0.6f, 4.0f))
                          ->add_component<engine::BoxCollider>();
         hull->set_size(glm::vec3(1, 1.75f, 1));
         hull->set_center(glm::vec3(0, 0.375f, 0));
         part(*root, "Cabin", glm::vec3(0, 0.95f, -0.2f), glm::vec3(1.5f, 0.5f, 2.0f));
         auto* body = root->add_component<engine::RigidBody>();
-        body->set_mass(spec.mass);
+        body->set_mass(plan.mass);
         auto* controller = root->add_component<vehicle::VehicleController>();
-        controller->set_max_engine_torque(spec.torque);
-        controller->set_max_speed(spec.max_speed);
+        controller->set_max_engine_torque(plan.torque);
+        controller->set_max_speed(plan.max_speed);
         controller->wheel_front_left = wheel(*root, "WheelFL", glm::vec3(-0.8f, 0, 1.3f));
         controller->wheel_front_right = wheel(*root, "WheelFR", glm::vec3(0.8f, 0, 1.3f));
         controller->wheel_rear_left = wheel(*root, "WheelRL", glm::vec3(-0.8f, 0, -1.3f));

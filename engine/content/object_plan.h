@@ -38,7 +38,7 @@ struct ComponentSpec {
     std::vector<FieldSpec> fields;
 };
 
-struct ObjectSpec {
+struct ObjectPlan {
     std::string name;
     std::optional<std::string> tag;
     bool active = true;
@@ -49,7 +49,7 @@ struct ObjectSpec {
     // from (more than one when a prefab's root is itself a placed prefab).
     std::vector<int> instances;
     std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ObjectPlan> children;
 };
 
 // A prefab file as read from a content root.
