@@ -1,5 +1,7 @@
 #include "app/console_commands.h"
 
+#include "app/ads_console.h"
+#include "app/analytics_console.h"
 #include "app/qa_builtin_commands.h"
 #include "app/qa_builtin_roots.h"
 #include "app/vehicle_console.h"
@@ -10,6 +12,8 @@ void install_console_commands(QaConsole& console) {
     add_builtin_commands(console);
     add_builtin_roots(console);
     add_vehicle_commands(console);
+    add_ads_commands(console);
+    add_analytics_commands(console);
 }
 
 }  // namespace cargame

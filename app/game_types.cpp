@@ -2,6 +2,8 @@
 
 #include "app/contact_logger.h"
 #include "engine/app/application.h"
+#include "packages/rewards/rewards_types.h"
+#include "packages/tween/tween_types.h"
 #include "packages/vehicle/vehicle_types.h"
 
 namespace cargame {
@@ -9,6 +11,8 @@ namespace cargame {
 void register_game_types() {
     engine::Application::register_engine_types();
     vehicle::register_types();
+    tween::register_types();
+    rewards::register_types();
     engine::class_of<ContactLogger>();
 }
 

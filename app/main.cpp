@@ -18,6 +18,7 @@
 #include "app/headless_runner.h"
 #include "app/qa_console.h"
 #include "app/qa_log.h"
+#include "app/service_setup.h"
 #include "app/temp_folder.h"
 #include "engine/app/application.h"
 #include "engine/app/headless_platform.h"
@@ -90,6 +91,7 @@ int run_script(const CommandLine& cl) {
     engine::Application app(
         app_options(cl, temp ? temp->path() : std::filesystem::path(cl.save_dir)),
         std::make_unique<engine::HeadlessPlatform>());
+    cargame::connect_services(app);
     app.load_content();
     cargame::QaConsole console(app, log);
     cargame::install_console_commands(console);
@@ -102,6 +104,7 @@ int run_demo(const CommandLine& cl) {
                                                : std::filesystem::path(cl.save_dir);
     engine::Application app(app_options(cl, save_dir),
                             std::make_unique<engine::HeadlessPlatform>());
+    cargame::connect_services(app);
     if (!app.load_content() && cl.scene.empty()) return 1;
     return cargame::run_headless(app, cl.scene, cl.duration);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/service_thread.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/render/resources.h"
@@ -20,6 +21,8 @@ Application::Application(AppOptions options, std::unique_ptr<Platform> platform)
     prefs_ = std::make_unique<Prefs>(options_.save_dir);
     Prefs::set_current(prefs_.get());
     Random::global().seed(options_.seed);
+    // Answers still on their way belong to an earlier run.
+    ServiceThread::instance().reset();
     register_engine_types();
     install_asset_loaders(options_.content_roots);
     content_ = std::make_unique<ContentLoader>(options_.content_roots);

@@ -4,7 +4,12 @@
 
 #include <functional>
 #include <mutex>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -25,5 +30,20 @@ class MainThreadQueue {
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };
+
+// Wraps a handler of a callback that arrives on another thread: calling the
+// result (from any thread) posts the handler with copies of its arguments to
+// the main thread, where it runs only if `owner` is still alive then. A
+// service that answers after its requester was destroyed thus touches nothing.
+template <class C, class F>
+auto on_main_thread(Ref<C> owner, F handler) {
+    return [owner, handler = std::move(handler)](auto&&... args) {
+        MainThreadQueue::instance().post(
+            [owner, handler, copied = std::make_tuple(std::decay_t<decltype(args)>(args)...)] {
+                if (C* target = owner.get())
+                    std::apply([&](const auto&... a) { handler(*target, a...); }, copied);
+            });
+    };
+}
 
 }  // namespace engine

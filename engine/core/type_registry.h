@@ -143,6 +143,18 @@ class TypeInfo {
         return *this;
     }
 
+    // An operation without argument run by a callable taking the object: the
+    // rows of a table of like operations register this way.
+    template <class F>
+    requires std::is_invocable_v<F, C&> TypeInfo& op_fn(std::string name, F fn) {
+        OpInfo o;
+        o.name = std::move(name);
+        o.arg = ArgKind::None;
+        o.invoke = [fn](void* p, const OpArg&) { call(fn, *static_cast<C*>(p)); };
+        info_.ops_.push_back(std::move(o));
+        return *this;
+    }
+
     template <class T>
     TypeInfo& static_field(std::string name, T* address) {
         FieldInfo f;
@@ -157,9 +169,9 @@ class TypeInfo {
     template <class M, class... Args>
     static void call(M method, C& c, Args&&... args) {
         if constexpr (std::is_same_v<std::invoke_result_t<M, C&, Args...>, Routine>) {
-            start_routine_for_op(c, (c.*method)(std::forward<Args>(args)...));
+            start_routine_for_op(c, std::invoke(method, c, std::forward<Args>(args)...));
         } else {
-            (c.*method)(std::forward<Args>(args)...);
+            std::invoke(method, c, std::forward<Args>(args)...);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/core/service_thread.h"
 
 namespace engine {
 
@@ -116,6 +117,8 @@ void World::tick(double real_dt) {
     time_.delta_time = std::min(static_cast<float>(real_dt), kMaxFrameDelta) * time_.time_scale;
     time_.time += time_.delta_time;
 
+    // Services answer on their own thread; what is due by now is in the queue before it drains.
+    ServiceThread::instance().advance(real_dt);
     MainThreadQueue::instance().drain();
     scene_manager_.apply_pending_load();
     run_starts();
