@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,7 +27,7 @@ TEST_F(AnalyticsEvents, EventsAreAppendedAsJsonLinesAndCounted) {
     const std::vector<nlohmann::json> events = read_events();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0]["time"], "earlier");  // an earlier run's line is kept
-    const std::regex iso8601(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+    const char* iso8601 = "[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[.][0-9]{3}Z";
     const char* names[] = {"Game_Started", "Level_1", "Game_Started"};
     for (int i = 0; i < 3; ++i) {
         const nlohmann::json& e = events[i + 1];
@@ -36,7 +35,7 @@ TEST_F(AnalyticsEvents, EventsAreAppendedAsJsonLinesAndCounted) {
         EXPECT_EQ(e["event"], names[i]);
         EXPECT_EQ(e["seq"], i + 1);
         ASSERT_TRUE(e["time"].is_string()) << e;
-        EXPECT_TRUE(std::regex_match(e["time"].get<std::string>(), iso8601)) << e;
+        EXPECT_THAT(e["time"].get<std::string>(), ::testing::MatchesRegex(iso8601)) << e;
     }
     EXPECT_EQ(Analytics::events_logged("Game_Started"), 2);
     EXPECT_EQ(Analytics::events_logged("Level_1"), 1);
