@@ -2,6 +2,7 @@
 
 #include "app/contact_logger.h"
 #include "engine/app/application.h"
+#include "game/ads/ads_types.h"
 #include "packages/rewards/rewards_types.h"
 #include "packages/tween/tween_types.h"
 #include "packages/vehicle/vehicle_types.h"
@@ -14,6 +15,7 @@ void register_game_types() {
     tween::register_types();
     rewards::register_types();
     engine::class_of<ContactLogger>();
+    register_ads_types();
 }
 
 }  // namespace cargame

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/object_activator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
@@ -16,6 +17,7 @@ void register_types() {
     class_of<RichText>();
     class_of<Image>();
     class_of<Button>();
+    class_of<ObjectActivator>();
 }
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "engine/app/application.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/game_object.h"
@@ -50,6 +51,8 @@ class CarPrefabs : public VehicleTest {
 };
 
 TEST_F(CarPrefabs, TheShippedContentValidates) {
+    // Shipped scenes hold the game's components too.
+    cargame::register_game_types();
     EXPECT_EQ(loader.validate_all(), std::vector<std::string>{});
 }
 

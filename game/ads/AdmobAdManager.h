@@ -1,0 +1,139 @@
+#pragma once
+// The persistent owner of every full-screen ad (interstitial, app open,
+// rewarded, rewarded interstitial) and of the indexed banners. It starts the
+// ad network when it is created, loads the next scene 4 s after the network
+// has started, keeps one ad of each format ready, pauses the game's time
+// around a shown ad, and shows an app-open ad when the player comes back.
+//
+// The network answers on its own thread: every answer is handed to the main
+// thread (engine::on_main_thread) before it touches anything, and an answer
+// arriving after this component is gone does nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/ads/bannerView.h"
+
+namespace adnet {
+class AppOpenAd;
+class BannerView;
+class InterstitialAd;
+class RewardedAd;
+class RewardedInterstitialAd;
+}  // namespace adnet
+
+namespace engine {
+class GameObject;
+}
+
+class AdmobAdManager : public engine::Behaviour {
+    ENGINE_COMPONENT(AdmobAdManager, engine::Behaviour)
+    static void describe(engine::TypeInfo<AdmobAdManager>& t);
+
+  public:
+    // The network's published test units.
+    static constexpr const char* kTestBannerId = "ca-app-pub-3940256099942544/6300978111";
+    static constexpr const char* kTestInterstitialId = "ca-app-pub-3940256099942544/1033173712";
+    static constexpr const char* kTestAppOpenId = "ca-app-pub-3940256099942544/9257395921";
+    static constexpr const char* kTestRewardedInterstitialId =
+        "ca-app-pub-3940256099942544/5354046379";
+    static constexpr const char* kTestRewardedId = "ca-app-pub-3940256099942544/5224354917";
+    // The keyword the rewarded interstitial's request carries.
+    static constexpr const char* kRewardedInterstitialKeyword = "car-driving-game";
+    static constexpr double kLoadingPanelSeconds = 2;
+    static constexpr double kNextSceneDelay = 4;
+    static constexpr double kAppOpenCheckDelay = 0.15;
+    static constexpr double kRewardedInterstitialRetryDelay = 1;
+
+    engine::Ref<engine::GameObject> blackScreen;
+    engine::Ref<engine::GameObject> loadingAdPanel;
+    engine::Ref<engine::GameObject> rewardGarentedPanel;
+    engine::Ref<engine::GameObject> failToLoadAdPanel;
+    std::string nextSceneName;
+    bool ShowTestAds = false;
+    bool showLoadingAdsPanel = false;
+    bool stopShowingAds = false;
+    std::vector<bannerView> banner;
+    std::string interstitialAdID;
+    static inline std::string rewardState;
+    std::string RewardeInterstitialAdID;
+    bool wantToShowRewardedInterstitialAd = false;
+    std::string rewardedVideoID;
+    bool wantToShowVideoAd = false;
+    std::string appOpenAdID;
+    bool showAppOpenAd = false;
+    static inline engine::Ref<AdmobAdManager> instance;
+
+    void awake() override;
+    void on_application_pause(bool paused) override;
+
+    void InitAds();
+    void LoadInterstitialAd();
+    void ShowAdmobInterstitialAd();
+    void LoadAppOpenAd();
+    void showAdmobAppOpenAd();
+    void showBannerAd(int32_t index);
+    void hideBanner(int32_t index);
+    void hideBannerAdsForAppOpen();
+    void showBannersForAppOpenAd();
+    void LoadRewardedInterstitialAd();
+    void ShowRewardedInterstitialAd();
+    void Show_RewardedVideoAd_RewardedIntersitialAd();
+    void LoadRewardedAd();
+    void ShowRewardedVideoAd();
+
+    // The views of the indexed banners, parallel to `banner`.
+    const std::vector<std::shared_ptr<adnet::BannerView>>& banner_views() const {
+        return _bannerView;
+    }
+
+  private:
+    void LoadNextScene();
+    void onInitializationComp();
+    engine::Routine showInstersitialAd();
+    void RegisterReloadHandler(const std::shared_ptr<adnet::InterstitialAd>& ad);
+    void DelayInAppOpen();
+    void RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenAd>& ad);
+    void adClosed();
+
+    void CreateBannerView();
+    void CreateBannerViewCustom(int32_t index);
+    void LoadBannerAd(int32_t index);
+    void ListenToAdEvents(const std::shared_ptr<adnet::BannerView>& view, int32_t index);
+
+    engine::Routine rewardedIntersitial();
+    void RegisterEventHandlers(const std::shared_ptr<adnet::RewardedInterstitialAd>& ad);
+    engine::Routine showVideoAd();
+    void RegisterVideoAdEventHandlers(const std::shared_ptr<adnet::RewardedAd>& ad);
+    void gotReward();
+    void rewardGarented();
+    void failToLoadAd();
+
+    // The shared start of every full-screen show: saves the time scale and,
+    // with the loading panel, freezes the game; true when the show must then
+    // wait kLoadingPanelSeconds of real time.
+    bool begin_show();
+    // Writes the test id into an id field that is empty or when ShowTestAds is set.
+    void apply_test_id(std::string& id, const char* test_id) const;
+    // View i of the indexed banners, or null.
+    adnet::BannerView* indexed_view(int32_t index) const;
+    bool is_banner_index(int32_t index, const char* operation) const;
+    engine::Ref<AdmobAdManager> self() { return engine::Ref<AdmobAdManager>(this); }
+
+    std::vector<std::shared_ptr<adnet::BannerView>> _bannerView;
+    std::shared_ptr<adnet::RewardedInterstitialAd> _rewardedInterstitialAd;
+    std::shared_ptr<adnet::RewardedAd> _rewardedAd;
+    std::shared_ptr<adnet::AppOpenAd> appOpenAd;
+    std::shared_ptr<adnet::InterstitialAd> _interstitialAd;
+    bool isLoadingIntersitialAd = false;
+    float currentTimeScale = 1;
+    bool wentToBackground = false;
+    bool isLoadingRewardedINtersitialAd = false;
+    bool isLoadedRewardedIntersitialAd = false;
+    int32_t retryAttemptRewarded = 0;
+};

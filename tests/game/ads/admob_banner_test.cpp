@@ -1,0 +1,106 @@
+#include "packages/adnet/banner_view.h"
+#include "tests/game/ads/admob_fixture.h"
+
+namespace admob_test {
+namespace {
+
+using adnet::AdPosition;
+using Indexed = AdsScene;
+
+bannerView record(bool always, bannerView::BannerAdSize size = bannerView::BannerAdSize::Banner) {
+    bannerView b;
+    b.isAlwaysShowingAd = always;
+    b.adSize = size;
+    b.BannerPosition = AdPosition::Bottom;
+    return b;
+}
+
+TEST_F(Indexed, StartUpCreatesLoadsAndHidesAllButTheAlwaysShowingOnes) {
+    start([](AdmobAdManager& m) {
+        m.banner = {record(true), record(false, bannerView::BannerAdSize::MediumRectangle),
+                    record(false, bannerView::BannerAdSize::adaptiveSize)};
+    });
+    run_past_startup();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(log.has(std::to_string(i) + " + 3"));
+        EXPECT_EQ(log_count("Creating Banner With Index" + std::to_string(i)), 1);
+        EXPECT_TRUE(log.has("Banner ad loaded: " + std::to_string(i)));
+        EXPECT_TRUE(manager->banner[i].bannerLoaded);
+    }
+    EXPECT_TRUE(log.has("320x50"));
+    EXPECT_EQ(requests(AdFormat::Banner), 3);
+    EXPECT_EQ(visible_banners(), 1);
+    EXPECT_TRUE(manager->banner[0].isAlreadyShowing);
+    EXPECT_FALSE(manager->banner[1].isAlreadyShowing);
+    EXPECT_EQ(manager->banner_views()[2]->size(),
+              adnet::AdSize::anchored_adaptive(adnet::AdSize::kFullWidth));
+}
+
+TEST_F(Indexed, ShowBeforeTheLoadOnlyLoadsAndTheNextShowShows) {
+    start([](AdmobAdManager& m) { m.banner = {record(false)}; });
+    run(0.6);
+    ASSERT_EQ(requests(AdFormat::Banner), 1);
+    manager->showBannerAd(0);
+    EXPECT_EQ(requests(AdFormat::Banner), 2);
+    run(0.6);
+    EXPECT_EQ(visible_banners(), 0);
+    manager->showBannerAd(0);
+    EXPECT_TRUE(log.has("Banner Showing: 0"));
+    EXPECT_EQ(visible_banners(), 1);
+    manager->hideBanner(0);
+    EXPECT_TRUE(log.has("Banner Hidden: 0"));
+    EXPECT_EQ(visible_banners(), 0);
+    EXPECT_FALSE(manager->banner[0].isAlreadyShowing);
+}
+
+TEST_F(Indexed, AFailedBannerRetriesOnlyWhileTheInternetIsThere) {
+    configure([](auto& c) { c.fill = false; });
+    start([](AdmobAdManager& m) { m.banner = {record(true)}; });
+    run(1.65);
+    EXPECT_EQ(requests(AdFormat::Banner), 3);
+    EXPECT_TRUE(log.has(engine::LogLevel::Error, "fail to load banner: 0code 3"));
+    app.platform().set_internet_reachable(false);
+    run(1);
+    const int frozen = requests(AdFormat::Banner);
+    run(2);
+    EXPECT_EQ(requests(AdFormat::Banner), frozen);
+}
+
+TEST_F(Indexed, TheAppOpenAdStepsOverTheShowingIndexedBanners) {
+    configure([](auto& c) { c.ad_length = 1; });
+    start([](AdmobAdManager& m) { m.banner = {record(true), record(false)}; });
+    run_past_startup();
+    ASSERT_EQ(visible_banners(), 1);
+    manager->hideBannerAdsForAppOpen();
+    EXPECT_TRUE(black->active_self());
+    EXPECT_EQ(visible_banners(), 0);
+    manager->showBannersForAppOpenAd();
+    EXPECT_FALSE(black->active_self());
+    EXPECT_EQ(visible_banners(), 1);
+}
+
+TEST_F(Indexed, IndicesOutOfRangeAndAnEmptyListDoNothing) {
+    start();
+    run_past_startup();
+    for (int32_t i : {-1, 0, 5}) {
+        manager->showBannerAd(i);
+        manager->hideBanner(i);
+    }
+    EXPECT_EQ(requests(AdFormat::Banner), 0);
+    EXPECT_TRUE(log.has(engine::LogLevel::Error, "showBannerAd: no banner has the index -1"));
+    EXPECT_FALSE(log.has("Creating Banner With Index"));
+}
+
+TEST_F(Indexed, StopShowingAdsMakesEveryIndexedOperationNothing) {
+    start([](AdmobAdManager& m) {
+        m.stopShowingAds = true;
+        m.banner = {record(true)};
+    });
+    run_past_startup();
+    manager->showBannerAd(0);
+    EXPECT_EQ(requests(AdFormat::Banner), 0);
+    EXPECT_TRUE(manager->banner_views().empty());
+}
+
+}  // namespace
+}  // namespace admob_test
