@@ -3,6 +3,10 @@
 #include "app/contact_logger.h"
 #include "engine/app/application.h"
 #include "game/ads/ads_types.h"
+#include "game/shell/menu_types.h"
+#include "game/shell/showroom_types.h"
+#include "game/shell/sound_types.h"
+#include "game/shell/startup_types.h"
 #include "packages/rewards/rewards_types.h"
 #include "packages/tween/tween_types.h"
 #include "packages/vehicle/vehicle_types.h"
@@ -16,6 +20,10 @@ void register_game_types() {
     rewards::register_types();
     engine::class_of<ContactLogger>();
     register_ads_types();
+    register_menu_types();
+    register_showroom_types();
+    register_sound_types();
+    register_startup_types();
 }
 
 }  // namespace cargame

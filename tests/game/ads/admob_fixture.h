@@ -23,28 +23,17 @@
 #include "game/ads/BannerAds.h"
 #include "game/ads/CallAds.h"
 #include "packages/adnet/ad_network.h"
+#include "tests/support/game_test_app.h"
 
 namespace admob_test {
 
 using adnet::AdFormat;
 
-inline engine::AppOptions app_options(const std::filesystem::path& save_dir) {
-    engine::AppOptions o;
-    o.save_dir = save_dir;
-    const std::filesystem::path source(CARGAME_SOURCE_DIR);
-    o.content_roots = {source / "tests" / "fixtures", source / "content"};
-    return o;
-}
+using gametest::app_options;
 
 class AdsScene : public ::testing::Test {
   protected:
-    AdsScene() {
-        adnet::AdNetwork::instance().reset();
-        engine::MainThreadQueue::instance().clear();
-        AdmobAdManager::instance = nullptr;
-        BannerAds::instance = nullptr;
-        CallAds::instance = nullptr;
-    }
+    AdsScene() { gametest::reset_ads(); }
     ~AdsScene() override { adnet::AdNetwork::instance().reset(); }
 
     // The scene goes live with the manager set up by `configure` first, as
@@ -53,9 +42,7 @@ class AdsScene : public ::testing::Test {
     AdmobAdManager& start(const std::function<void(AdmobAdManager&)>& configure = {}) {
         if (manager) {
             app.world().destroy(&manager->game_object());
-            AdmobAdManager::instance = nullptr;
-            BannerAds::instance = nullptr;
-            CallAds::instance = nullptr;
+            gametest::forget_ad_components();
         }
         auto scene = std::make_unique<engine::Scene>("Ads Start");
         auto panel = [&](const char* name) {

@@ -51,8 +51,9 @@ class CarPrefabs : public VehicleTest {
 };
 
 TEST_F(CarPrefabs, TheShippedContentValidates) {
-    // Shipped scenes hold the game's components too.
+    // Shipped scenes hold the game's components and name its sounds too.
     cargame::register_game_types();
+    engine::Application::install_asset_loaders({kContent});
     EXPECT_EQ(loader.validate_all(), std::vector<std::string>{});
 }
 

@@ -1,0 +1,13 @@
+#include "game/shell/menu_types.h"
+
+#include "game/shell/LevelsController.h"
+#include "game/shell/LevelsController1.h"
+#include "game/shell/LevelsController2.h"
+#include "game/shell/MenuController.h"
+
+void register_menu_types() {
+    engine::class_of<MenuController>();
+    engine::class_of<LevelsController>();
+    engine::class_of<LevelsController1>();
+    engine::class_of<LevelsController2>();
+}

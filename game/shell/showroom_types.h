@@ -1,0 +1,4 @@
+#pragma once
+// Makes the showroom and the display selector known to the reflection by name.
+
+void register_showroom_types();
