@@ -119,10 +119,12 @@ TEST_F(SoundControllerTest, ASecondControllerDestroysTheFirstOnesObject) {
     engine::Scene& scene = new_scene();
     Controls first = add_controller(scene, "First");
     Controls second = add_controller(scene, "Second");
+    // A handle: the object is freed at the end of the frame that destroys it.
+    const engine::Ref<engine::GameObject> first_object(&first.controller->game_object());
     go_live();
     frame();
 
-    EXPECT_FALSE(first.controller->game_object().alive());
+    EXPECT_FALSE(first_object);
     EXPECT_EQ(SoundController::Instance.get(), second.controller);
     expect_switches(second, true, true);
 }
@@ -132,10 +134,11 @@ TEST_F(SoundControllerTest, TwoControllersOnOneObjectLeaveNoInstanceBehind) {
     Controls first = add_controller(scene, "Sound");
     auto* second = first.controller->game_object().add_component<SoundController>();
     second->BGMusic = first.music;
+    const engine::Ref<engine::GameObject> shared_object(&first.controller->game_object());
     go_live();
     frame();
 
-    EXPECT_FALSE(first.controller->game_object().alive());
+    EXPECT_FALSE(shared_object);
     EXPECT_EQ(SoundController::Instance.get(), nullptr);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
     frame();
