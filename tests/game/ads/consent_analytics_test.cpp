@@ -1,12 +1,12 @@
 #include "game/ads/GoogleMobileAdsConsentController.h"
 #include "game/ads/analyics_int_inliz.h"
 #include "packages/analytics/analytics.h"
-#include "tests/game/ads/admob_fixture.h"
+#include "tests/game/ads/ad_manager_fixture.h"
 
 namespace consent_analytics_test {
 namespace {
 
-using admob_test::AdsScene;
+using ad_manager_test::AdsScene;
 
 class StartupServices : public AdsScene {
   protected:

@@ -1,6 +1,6 @@
-#include "tests/game/ads/admob_fixture.h"
+#include "tests/game/ads/ad_manager_fixture.h"
 
-namespace admob_test {
+namespace ad_manager_test {
 namespace {
 
 class AppOpen : public AdsScene {
@@ -102,4 +102,4 @@ TEST_F(AppOpen, NotReadyRequestsAgainAndAFailedShowLeavesTheBannersAlone) {
 }
 
 }  // namespace
-}  // namespace admob_test
+}  // namespace ad_manager_test

@@ -1,6 +1,6 @@
-#include "tests/game/ads/admob_fixture.h"
+#include "tests/game/ads/ad_manager_fixture.h"
 
-namespace admob_test {
+namespace ad_manager_test {
 namespace {
 
 class Rewarded : public AdsScene {
@@ -153,4 +153,4 @@ TEST_F(Rewarded, ALoadFailureIsAnErrorAndLaterShowsFail) {
 }
 
 }  // namespace
-}  // namespace admob_test
+}  // namespace ad_manager_test

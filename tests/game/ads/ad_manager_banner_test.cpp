@@ -1,7 +1,7 @@
 #include "packages/adnet/banner_view.h"
-#include "tests/game/ads/admob_fixture.h"
+#include "tests/game/ads/ad_manager_fixture.h"
 
-namespace admob_test {
+namespace ad_manager_test {
 namespace {
 
 using adnet::AdPosition;
@@ -103,4 +103,4 @@ TEST_F(Indexed, StopShowingAdsMakesEveryIndexedOperationNothing) {
 }
 
 }  // namespace
-}  // namespace admob_test
+}  // namespace ad_manager_test

@@ -1,6 +1,6 @@
-#include "tests/game/ads/admob_fixture.h"
+#include "tests/game/ads/ad_manager_fixture.h"
 
-namespace admob_test {
+namespace ad_manager_test {
 namespace {
 
 using Interstitial = AdsScene;
@@ -101,4 +101,4 @@ TEST_F(Interstitial, StopShowingAdsShowsNothing) {
 }
 
 }  // namespace
-}  // namespace admob_test
+}  // namespace ad_manager_test

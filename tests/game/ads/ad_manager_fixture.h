@@ -25,7 +25,7 @@
 #include "packages/adnet/ad_network.h"
 #include "tests/support/game_test_app.h"
 
-namespace admob_test {
+namespace ad_manager_test {
 
 using adnet::AdFormat;
 
@@ -107,4 +107,4 @@ class AdsScene : public ::testing::Test {
     engine::GameObject* fail = nullptr;
 };
 
-}  // namespace admob_test
+}  // namespace ad_manager_test

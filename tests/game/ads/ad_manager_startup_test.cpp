@@ -1,6 +1,6 @@
-#include "tests/game/ads/admob_fixture.h"
+#include "tests/game/ads/ad_manager_fixture.h"
 
-namespace admob_test {
+namespace ad_manager_test {
 namespace {
 
 using Startup = AdsScene;
@@ -103,4 +103,4 @@ TEST_F(Startup, AnEmptyNextSceneIsReportedAndNothingLoads) {
 }
 
 }  // namespace
-}  // namespace admob_test
+}  // namespace ad_manager_test
