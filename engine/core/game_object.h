@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -108,6 +109,12 @@ class GameObject : public Object {
 template <class T>
 T* Component::get_component() const {
     return game_object_->get_component<T>();
+}
+
+// Switches an object held by reference on or off; nothing when it was never
+// set or is gone (scene content may leave a panel empty).
+inline void set_active(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->set_active(active);
 }
 
 }  // namespace engine

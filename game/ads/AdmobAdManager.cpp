@@ -20,10 +20,6 @@ namespace {
 
 using engine::Log;
 
-void set_active(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->set_active(active);
-}
-
 std::string error_text(const std::optional<adnet::AdError>& error) {
     return error ? error->to_string() : "no ad in the answer";
 }
@@ -159,13 +155,13 @@ bool AdmobAdManager::begin_show() {
     currentTimeScale = engine::Time::time_scale();
     if (!showLoadingAdsPanel) return false;
     engine::Time::set_time_scale(0);
-    set_active(loadingAdPanel, true);
+    engine::set_active(loadingAdPanel, true);
     return true;
 }
 
 void AdmobAdManager::adClosed() {
     engine::Time::set_time_scale(currentTimeScale);
-    set_active(loadingAdPanel, false);
+    engine::set_active(loadingAdPanel, false);
     wentToBackground = false;
 }
 
@@ -256,7 +252,7 @@ void AdmobAdManager::DelayInAppOpen() {
 void AdmobAdManager::showAdmobAppOpenAd() {
     if (stopShowingAds) return;
     if (appOpenAd && appOpenAd->can_show_ad()) {
-        set_active(blackScreen, true);
+        engine::set_active(blackScreen, true);
         appOpenAd->show();
         return;
     }
@@ -288,7 +284,7 @@ void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenA
         Log::info("App open ad full screen content opened.");
     }));
     ad->on_closed(engine::on_main_thread(self(), [](AdmobAdManager& m) {
-        set_active(m.blackScreen, false);
+        engine::set_active(m.blackScreen, false);
         m.showBannersForAppOpenAd();
         Log::info("App open ad full screen content closed.");
         m.wentToBackground = false;
@@ -297,7 +293,7 @@ void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenA
     ad->on_failed_to_open(
         engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::AdError& error) {
             m.LoadAppOpenAd();
-            set_active(m.blackScreen, false);
+            engine::set_active(m.blackScreen, false);
             Log::info("App open ad failed to open full screen content with error : " +
                       error.to_string());
         }));
@@ -412,7 +408,7 @@ void AdmobAdManager::hideBannerAdsForAppOpen() {
         placements->HideBannersForAppOpenAd();
     else
         Log::error("AdmobAdManager: there is no BannerAds to hide for the app-open ad");
-    set_active(blackScreen, true);
+    engine::set_active(blackScreen, true);
     for (size_t i = 0; i < _bannerView.size() && i < banner.size(); ++i)
         if (banner[i].isAlreadyShowing && _bannerView[i]) _bannerView[i]->hide();
 }
@@ -422,7 +418,7 @@ void AdmobAdManager::showBannersForAppOpenAd() {
         placements->ShowBannersForAppOpenAd();
     else
         Log::error("AdmobAdManager: there is no BannerAds to restore after the app-open ad");
-    set_active(blackScreen, false);
+    engine::set_active(blackScreen, false);
     for (size_t i = 0; i < _bannerView.size() && i < banner.size(); ++i)
         if (banner[i].isAlreadyShowing && _bannerView[i]) _bannerView[i]->show();
 }
@@ -603,12 +599,12 @@ void AdmobAdManager::gotReward() {
 
 void AdmobAdManager::rewardGarented() {
     engine::Time::set_time_scale(currentTimeScale);
-    set_active(rewardGarentedPanel, true);
-    set_active(failToLoadAdPanel, false);
+    engine::set_active(rewardGarentedPanel, true);
+    engine::set_active(failToLoadAdPanel, false);
 }
 
 void AdmobAdManager::failToLoadAd() {
     engine::Time::set_time_scale(currentTimeScale);
-    set_active(rewardGarentedPanel, false);
-    set_active(failToLoadAdPanel, true);
+    engine::set_active(rewardGarentedPanel, false);
+    engine::set_active(failToLoadAdPanel, true);
 }

@@ -54,7 +54,7 @@ void ABC::help() {
     };
     for (const NamedList& list : lists)
         for (const engine::Ref<engine::GameObject>& entry : *list.second)
-            if (engine::GameObject* o = entry.get()) o->set_active(false);
+            engine::set_active(entry, false);
     report_once(last_fault_, show_entries(lists, index), "ABC on " + game_object().path());
 }
 

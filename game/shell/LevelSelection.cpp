@@ -86,7 +86,7 @@ void LevelSelection::show_open(size_t level) {
 
 void LevelSelection::Disableallselecters() {
     for (const engine::Ref<engine::GameObject>& highlight : SELECTEDIMG)
-        if (engine::GameObject* o = highlight.get()) o->set_active(false);
+        engine::set_active(highlight, false);
 }
 
 void LevelSelection::SelectLevel(int32_t level) {

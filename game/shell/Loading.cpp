@@ -33,7 +33,7 @@ void Loading::Scene(const std::string& leveName) {
     }
     loading_scene_ = leveName;
     running_ = engine::start_routine(this, LoadScene(leveName));
-    if (engine::GameObject* screen = loadingScreen.get()) screen->set_active(true);
+    engine::set_active(loadingScreen, true);
     // Unused assets are not released here: the engine keeps every shared
     // asset for the whole run and has no call to drop them.
 }
@@ -73,6 +73,6 @@ engine::Routine Loading::LoadScene(std::string name) {
     if (load->failed()) {
         // The menu stays: lift the overlay so the player is not left behind it.
         engine::Log::error("Loading: scene \"" + name + "\" could not be opened");
-        if (engine::GameObject* screen = loadingScreen.get()) screen->set_active(false);
+        engine::set_active(loadingScreen, false);
     }
 }

@@ -19,10 +19,6 @@
 // Named: the game's sources may be built as one unit.
 namespace showroom {
 
-void set_active(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->set_active(active);
-}
-
 void set_interactable(const engine::Ref<engine::Button>& button, bool on) {
     if (engine::Button* b = button.get()) b->set_interactable(on);
 }
@@ -70,8 +66,8 @@ void PlayerSelectionController::describe(engine::TypeInfo<PlayerSelectionControl
 void PlayerSelectionController::start() {
     check_names();
     check_references();
-    showroom::set_active(PlayButton, false);
-    for (const engine::Ref<engine::GameObject>& car : players) showroom::set_active(car, false);
+    engine::set_active(PlayButton, false);
+    for (const engine::Ref<engine::GameObject>& car : players) engine::set_active(car, false);
     fill_bars(0);
     // The first car is everyone's: owned on every visit.
     if (const std::string* key = ownership_key(0, "start"))
@@ -88,8 +84,7 @@ void PlayerSelectionController::onbuttons(int32_t ppp) {
     currentPlayer = ppp;
     TurnOnPlayer(ppp);
     // A label missing here is reported by buttons() below.
-    if (showroom::has_entry(names, ppp))
-        showroom::set_active(names[static_cast<size_t>(ppp)], true);
+    if (showroom::has_entry(names, ppp)) engine::set_active(names[static_cast<size_t>(ppp)], true);
     barr();
     buttons();
 }
@@ -113,7 +108,7 @@ void PlayerSelectionController::Prev() {
 void PlayerSelectionController::TurnOnPlayer(int32_t index) {
     show_ownership(currentPlayer);
     for (size_t i = 0; i < players.size(); ++i)
-        showroom::set_active(players[i], static_cast<int32_t>(i) == index);
+        engine::set_active(players[i], static_cast<int32_t>(i) == index);
     show_price(currentPlayer);
     engine::Prefs::current().set_int(PrefKeys::CurrentPlayer, index);
     if (currentPlayer < 0 || currentPlayer >= kCarCount) return;
@@ -126,12 +121,12 @@ void PlayerSelectionController::show_ownership(int32_t car) {
     if (!key) return;
     switch (engine::Prefs::current().get_int(*key)) {
         case 1:
-            showroom::set_active(PlayButton, true);
-            showroom::set_active(BuyButton, false);
+            engine::set_active(PlayButton, true);
+            engine::set_active(BuyButton, false);
             break;
         case 0:
-            showroom::set_active(PlayButton, false);
-            showroom::set_active(BuyButton, true);
+            engine::set_active(PlayButton, false);
+            engine::set_active(BuyButton, true);
             break;
         default:
             break;
@@ -168,7 +163,7 @@ void PlayerSelectionController::show_selection(int32_t car) {
 }
 
 void PlayerSelectionController::show_effect(int32_t car) {
-    showroom::set_active(vfx_car, true);
+    engine::set_active(vfx_car, true);
     // The showroom's cars are for show: they must not react as in a level.
     if (engine::GameObject* shown = car_object(car, "TurnOnPlayer"))
         ShowCar::strip_rules(
@@ -211,7 +206,7 @@ void PlayerSelectionController::buttons() {
         report("buttons", "names has " + std::to_string(names.size()) + " labels for the " +
                               std::to_string(kCarCount) + " cars; the missing ones are skipped");
     for (int32_t k = 0; k < kCarCount && k < showroom::count(names); ++k)
-        showroom::set_active(names[static_cast<size_t>(k)], k == currentPlayer);
+        engine::set_active(names[static_cast<size_t>(k)], k == currentPlayer);
 }
 
 void PlayerSelectionController::PurchaseTruck() {
@@ -228,25 +223,25 @@ void PlayerSelectionController::PurchaseTruck() {
     engine::Prefs& prefs = engine::Prefs::current();
     const int32_t money = prefs.get_int(PrefKeys::UserMoney);
     if (money < price) {
-        showroom::set_active(NotEnoughMoneyPanel, true);
+        engine::set_active(NotEnoughMoneyPanel, true);
         engine::Log::info("Not able To Buy");
         return;
     }
     prefs.set_int(PrefKeys::UserMoney, money - price);
     prefs.set_int(*key, 1);
     refresh_menu_coins();
-    showroom::set_active(BuyButton, false);
+    engine::set_active(BuyButton, false);
     if (engine::GameObject* sound = soundpurchase.get()) {
         if (engine::AudioSource* source = sound->get_component<engine::AudioSource>())
             source->play();
         else
             report("PurchaseTruck", "soundpurchase " + sound->path() + " has no AudioSource");
     }
-    showroom::set_active(PlayButton, true);
+    engine::set_active(PlayButton, true);
 }
 
 void PlayerSelectionController::offparticles() {
-    showroom::set_active(vfx_car, false);
+    engine::set_active(vfx_car, false);
 }
 
 bool PlayerSelectionController::price_of(int32_t car, const char* operation, int32_t& price) const {

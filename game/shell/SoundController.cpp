@@ -7,10 +7,6 @@
 
 namespace sound_controller {
 
-void set_active(const engine::Ref<engine::GameObject>& icon, bool active) {
-    if (engine::GameObject* o = icon.get()) o->set_active(active);
-}
-
 // The source, or null with one error naming the field (the same content
 // mistake is not repeated every press).
 engine::AudioSource* source(const SoundController& c, const engine::Ref<engine::AudioSource>& ref,
@@ -63,14 +59,14 @@ void SoundController::Music() {
         else
             music->pause();
     }
-    sound_controller::set_active(musicOn, isMusic);
-    sound_controller::set_active(musicOff, !isMusic);
+    engine::set_active(musicOn, isMusic);
+    engine::set_active(musicOff, !isMusic);
 }
 
 void SoundController::Sound() {
     isSound = !isSound;
-    sound_controller::set_active(soundOn, isSound);
-    sound_controller::set_active(soundOff, !isSound);
+    engine::set_active(soundOn, isSound);
+    engine::set_active(soundOff, !isSound);
 }
 
 void SoundController::PlayClick() {

@@ -25,7 +25,7 @@ void manager_loading::mmll() {
         engine::Log::error("manager_loading on " + game_object().path() +
                            ": dailyreward is not set, so the reward panel and its way to the "
                            "menu cannot be shown");
-    if (engine::GameObject* art = loading.get()) art->set_active(false);
+    engine::set_active(loading, false);
 }
 
 void manager_loading::closess() {

@@ -7,14 +7,6 @@
 #include "engine/core/world.h"
 #include "game/ads/CallAds.h"
 
-namespace {
-
-void set_panel_active(const engine::Ref<engine::GameObject>& panel, bool active) {
-    if (engine::GameObject* o = panel.get()) o->set_active(active);
-}
-
-}  // namespace
-
 void splah_to_loading::describe(engine::TypeInfo<splah_to_loading>& t) {
     t.field("privacy_panel", &splah_to_loading::privacy_panel);
     t.field("loading_panel", &splah_to_loading::loading_panel);
@@ -33,16 +25,16 @@ void splah_to_loading::start() {
 
 engine::Routine splah_to_loading::panels() {
     co_await engine::wait_seconds(kPrivacyDelay);
-    set_panel_active(loading_panel, false);
+    engine::set_active(loading_panel, false);
     if (!privacy_panel)
         engine::Log::error("splah_to_loading on " + game_object().path() +
                            ": privacy_panel is not set, so the privacy notice cannot be shown");
-    set_panel_active(privacy_panel, true);
+    engine::set_active(privacy_panel, true);
 }
 
 void splah_to_loading::ok() {
-    set_panel_active(privacy_panel, false);
-    set_panel_active(loading_panel, true);
+    engine::set_active(privacy_panel, false);
+    engine::set_active(loading_panel, true);
     if (CallAds* ads = CallAds::instance.get()) {
         ads->Show_Double_banners();
         ads->Show_Bottom_Banner();

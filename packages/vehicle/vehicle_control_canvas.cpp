@@ -10,10 +10,6 @@ namespace vehicle {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& canvas, bool on) {
-    if (engine::GameObject* o = canvas.get()) o->set_active(on);
-}
-
 float held(bool on) {
     return on ? 1.0f : 0.0f;
 }
@@ -42,9 +38,9 @@ void VehicleControlCanvas::describe(engine::TypeInfo<VehicleControlCanvas>& t) {
 
 void VehicleControlCanvas::show_scheme() {
     const int32_t scheme = VehicleSettings::control_scheme();
-    show(touch_buttons, scheme == VehicleSettings::kTouchButtons);
-    show(tilt, scheme == VehicleSettings::kTilt);
-    show(steering_wheel, scheme == VehicleSettings::kSteeringWheel);
+    engine::set_active(touch_buttons, scheme == VehicleSettings::kTouchButtons);
+    engine::set_active(tilt, scheme == VehicleSettings::kTilt);
+    engine::set_active(steering_wheel, scheme == VehicleSettings::kSteeringWheel);
 }
 
 void VehicleControlCanvas::on_enable() {
