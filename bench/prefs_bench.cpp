@@ -1,7 +1,8 @@
 // Cost of a preference flush with a store the size of a well-played game
 // (200 keys: car colours, ownership, plate texts), written to a fresh folder
-// on the real disk. A save is an fsync'd temporary file, a backup link, a
-// rename and a folder fsync, so the figures are mostly the disk's.
+// on the real disk. A save is an fsync'd temporary file, an fsync'd copy of
+// the previous file as the backup, two renames and a folder fsync, so the
+// figures are mostly the disk's.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -25,7 +25,8 @@ class Prefs {
 
     // In memory only: nothing is read or written.
     Prefs();
-    // Creates the folder if needed and loads its prefs.json (or the backup).
+    // Creates the folder if needed, removes what a killed save left there and
+    // loads its prefs.json (or the backup).
     explicit Prefs(std::filesystem::path save_dir);
     // Stops the flusher and flushes what is pending.
     ~Prefs();

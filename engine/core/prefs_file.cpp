@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -13,7 +14,9 @@
 #include <system_error>
 #include <utility>
 
-// Index: decoding helpers, file helpers, encode/decode, load, write.
+// The folder's files are listed in the header, the write sequence above
+// write_steps. Index: decoding helpers, file helpers (bounded reads, synced
+// writes, keeping bad files aside), encode/decode, load, write.
 
 namespace engine {
 
@@ -98,6 +101,8 @@ struct ReadResult {
     std::string error;
 };
 
+// Reads one byte past the bound at most: enough for decode to refuse the
+// file, without holding a huge one in memory.
 ReadResult read_file(const fs::path& path) {
     ReadResult out;
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -107,8 +112,9 @@ ReadResult read_file(const fs::path& path) {
         return out;
     }
     char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    while (out.bytes.size() <= PrefsFile::kMaxBytes) {
+        const size_t wanted = std::min(sizeof buffer, PrefsFile::kMaxBytes + 1 - out.bytes.size());
+        const ssize_t n = ::read(fd.get(), buffer, wanted);
         if (n == 0) return out;
         if (n > 0) {
             out.bytes.append(buffer, static_cast<size_t>(n));
@@ -118,6 +124,24 @@ ReadResult read_file(const fs::path& path) {
             return out;
         }
     }
+    return out;
+}
+
+// Either the decoded data, or *trouble worded to follow the file's name.
+std::optional<PrefsData> decode_read(const ReadResult& read, std::string* trouble) {
+    switch (read.state) {
+        case ReadResult::State::Missing:
+            *trouble = "is missing";
+            return std::nullopt;
+        case ReadResult::State::Failed:
+            *trouble = "cannot be read (" + read.error + ")";
+            return std::nullopt;
+        case ReadResult::State::Ok:
+            break;
+    }
+    std::optional<PrefsData> data = PrefsFile::decode(read.bytes, trouble);
+    if (!data) *trouble = "is " + *trouble;
+    return data;
 }
 
 bool fail_with(std::string* why, const std::string& what, const fs::path& path, int err) {
@@ -125,9 +149,12 @@ bool fail_with(std::string* why, const std::string& what, const fs::path& path, 
     return false;
 }
 
-// The bytes are on the disk when this returns true.
+// The bytes are on the disk when this returns true. Always a new file: a
+// temporary left as a link of another file must not truncate that file.
 bool write_synced(const fs::path& path, std::string_view bytes, std::string* why) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return fail_with(why, "cannot remove", path, errno);
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (fd.get() < 0) return fail_with(why, "cannot create", path, errno);
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
@@ -151,10 +178,34 @@ bool sync_dir(const fs::path& dir, std::string* why) {
     return true;
 }
 
-fs::path with_suffix(const fs::path& path, const char* suffix) {
+fs::path with_suffix(const fs::path& path, const std::string& suffix) {
     fs::path out = path;
     out += suffix;
     return out;
+}
+
+// Number 0 is the newest kept file itself (prefs.json.bad), n > 0 the earlier ones.
+fs::path kept_path(const fs::path& newest, int n) {
+    return n == 0 ? newest : with_suffix(newest, "." + std::to_string(n));
+}
+
+// Moves a bad file to `newest` after moving the files kept there earlier one
+// number up; the oldest beyond the bound is removed. An earlier file is never
+// replaced: when it cannot move up, the bad file stays where it is. Returns
+// the words that follow the file's name in the log line.
+std::string keep_aside(const fs::path& path, const fs::path& newest) {
+    std::string removed;
+    const fs::path oldest = kept_path(newest, PrefsFile::kKeptBadFiles - 1);
+    if (::unlink(oldest.c_str()) == 0) removed = " (removed the oldest, " + oldest.string() + ")";
+    for (int n = PrefsFile::kKeptBadFiles - 1; n > 0; --n) {
+        const fs::path earlier = kept_path(newest, n - 1);
+        if (::rename(earlier.c_str(), kept_path(newest, n).c_str()) != 0 && errno != ENOENT)
+            return "; could not move it aside (cannot rename " + earlier.string() + ": " +
+                   errno_text(errno) + ")";
+    }
+    if (::rename(path.c_str(), newest.c_str()) != 0)
+        return "; could not move it aside (" + errno_text(errno) + ")";
+    return "; kept it as " + newest.string() + removed;
 }
 
 }  // namespace
@@ -197,6 +248,10 @@ std::optional<PrefsData> PrefsFile::decode(std::string_view bytes, std::string* 
     };
     try {
         if (bytes.empty()) return fail("empty");
+        // Checked before parsing: the parser's memory grows with the nesting.
+        if (bytes.size() > kMaxBytes)
+            return fail("too large (over " + std::to_string(kMaxBytes) +
+                        " bytes, where a save takes a few KB)");
         json doc;
         try {
             doc = json::parse(bytes.begin(), bytes.end());
@@ -250,55 +305,69 @@ PrefsFile::PrefsFile(fs::path dir)
       main_(dir_ / "prefs.json"),
       backup_(with_suffix(main_, ".bak")),
       bad_(with_suffix(main_, ".bad")),
+      backup_bad_(with_suffix(backup_, ".bad")),
       temp_(with_suffix(main_, ".tmp")),
-      backup_temp_(with_suffix(main_, ".bak.tmp")) {}
+      backup_temp_(with_suffix(backup_, ".tmp")) {}
 
 PrefsFile::Loaded PrefsFile::load() {
+    remove_leftover_temporaries();
     Loaded out;
     const ReadResult main = read_file(main_);
-    std::string problem;
-    if (main.state == ReadResult::State::Ok) {
-        if (auto data = decode(main.bytes, &problem)) {
-            main_good_ = true;
-            out.data = std::move(*data);
-            return out;
-        }
+    std::string main_trouble;
+    if (std::optional<PrefsData> data = decode_read(main, &main_trouble)) {
+        main_bytes_ = main.bytes;
+        out.data = std::move(*data);
+        check_backup_beside_good_main();
+        return out;
     }
     const ReadResult backup = read_file(backup_);
     if (main.state == ReadResult::State::Missing && backup.state == ReadResult::State::Missing)
         return out;  // first run
 
     out.needs_rewrite = true;
-    std::string text = "prefs: " + main_.string() + " ";
-    if (main.state == ReadResult::State::Missing) {
-        text += "is missing";
-    } else {
-        text += main.state == ReadResult::State::Ok ? "is " + problem
-                                                    : "cannot be read (" + main.error + ")";
-        // Kept aside, never destroyed: the player or a maintainer may still
-        // recover something from it.
-        if (::rename(main_.c_str(), bad_.c_str()) == 0)
-            text += "; kept it as " + bad_.string();
-        else
-            text += "; could not move it aside (" + errno_text(errno) + ")";
-    }
+    std::string text = "prefs: " + main_.string() + " " + main_trouble;
+    if (main.state != ReadResult::State::Missing) text += keep_aside(main_, bad_);
 
-    std::string backup_problem;
-    if (backup.state == ReadResult::State::Ok) {
-        if (auto data = decode(backup.bytes, &backup_problem)) {
-            out.data = std::move(*data);
-            Log::error(text + "; restored from " + backup_.string());
-            return out;
-        }
-        backup_problem = "is " + backup_problem;
-    } else if (backup.state == ReadResult::State::Missing) {
-        backup_problem = "is missing";
-    } else {
-        backup_problem = "cannot be read (" + backup.error + ")";
+    std::string backup_trouble;
+    if (std::optional<PrefsData> data = decode_read(backup, &backup_trouble)) {
+        out.data = std::move(*data);
+        Log::error(text + "; restored from " + backup_.string());
+        return out;
     }
-    Log::error(text + "; backup " + backup_.string() + " " + backup_problem +
-               "; starting with empty preferences");
+    text += "; backup " + backup_.string() + " " + backup_trouble;
+    if (backup.state != ReadResult::State::Missing) text += keep_aside(backup_, backup_bad_);
+    Log::error(text + "; starting with empty preferences");
     return out;
+}
+
+// A kill during a save leaves whole temporaries or partial ones; either way
+// the save they belonged to never finished, and its caller never heard it had.
+void PrefsFile::remove_leftover_temporaries() {
+    for (const fs::path* temp : {&temp_, &backup_temp_}) {
+        if (::unlink(temp->c_str()) != 0 && errno != ENOENT)
+            Log::warning("prefs: cannot remove " + temp->string() + ", left by an earlier save (" +
+                         errno_text(errno) + ")");
+    }
+}
+
+// The store itself is fine, so this is a warning. A backup that is the very
+// file of the main one (a link made by earlier versions of the game) is made
+// a copy of its own.
+void PrefsFile::check_backup_beside_good_main() {
+    const ReadResult backup = read_file(backup_);
+    if (backup.state == ReadResult::State::Missing) return;
+    std::string trouble;
+    if (!decode_read(backup, &trouble)) {
+        Log::warning("prefs: backup " + backup_.string() + " " + trouble +
+                     keep_aside(backup_, backup_bad_));
+        return;
+    }
+    std::error_code ec;
+    if (!fs::equivalent(main_, backup_, ec)) return;
+    std::string why;
+    if (!replace_backup(*main_bytes_, &why))
+        Log::warning("prefs: backup " + backup_.string() + " is a link of " + main_.string() +
+                     " and cannot be made a copy: " + why);
 }
 
 // ---- write --------------------------------------------------------------------
@@ -325,13 +394,20 @@ bool PrefsFile::write(const PrefsData& data) {
 }
 
 // 1. the new document goes to prefs.json.tmp and is synced;
-// 2. the current main file, if known good, is hard-linked (or copied) to
-//    prefs.json.bak.tmp, then renamed over prefs.json.bak;
+// 2. the previous good main file's bytes go to prefs.json.bak.tmp, are synced,
+//    and that file is renamed over prefs.json.bak;
 // 3. prefs.json.tmp is renamed over prefs.json;
 // 4. the folder is synced.
-// prefs.json is always a whole file, old or new; a kill leaves at most a stale
-// .tmp that the next save overwrites.
+// A kill anywhere leaves prefs.json whole (old or new) and prefs.json.bak
+// whole (the previous good file or the one before), each a file of its own,
+// plus at most stale temporaries that the next start removes.
 bool PrefsFile::write_steps(const std::string& bytes, std::string* why) {
+    // The loader would refuse it: better no new file than an unloadable one.
+    if (bytes.size() > kMaxBytes) {
+        *why = "the preferences take " + std::to_string(bytes.size()) + " bytes, more than the " +
+               std::to_string(kMaxBytes) + " a save may hold";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
@@ -339,31 +415,15 @@ bool PrefsFile::write_steps(const std::string& bytes, std::string* why) {
         return false;
     }
     if (!write_synced(temp_, bytes, why)) return false;
-    if (!rotate_backup(why)) return false;
+    if (main_bytes_ && !replace_backup(*main_bytes_, why)) return false;
     if (::rename(temp_.c_str(), main_.c_str()) != 0)
         return fail_with(why, "cannot replace", main_, errno);
-    main_good_ = true;
+    main_bytes_ = bytes;
     return sync_dir(dir_, why);
 }
 
-bool PrefsFile::rotate_backup(std::string* why) {
-    if (!main_good_) return true;
-    if (::unlink(backup_temp_.c_str()) != 0 && errno != ENOENT)
-        return fail_with(why, "cannot remove", backup_temp_, errno);
-    if (::link(main_.c_str(), backup_temp_.c_str()) != 0) {
-        if (errno == ENOENT) {
-            // Someone removed the main file while the game ran: nothing to keep.
-            main_good_ = false;
-            return true;
-        }
-        // Filesystems without hard links get a synced copy instead.
-        const ReadResult current = read_file(main_);
-        if (current.state != ReadResult::State::Ok) {
-            *why = "cannot read " + main_.string() + " (" + current.error + ")";
-            return false;
-        }
-        if (!write_synced(backup_temp_, current.bytes, why)) return false;
-    }
+bool PrefsFile::replace_backup(std::string_view bytes, std::string* why) {
+    if (!write_synced(backup_temp_, bytes, why)) return false;
     if (::rename(backup_temp_.c_str(), backup_.c_str()) != 0)
         return fail_with(why, "cannot replace", backup_, errno);
     return true;

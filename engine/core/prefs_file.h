@@ -1,12 +1,25 @@
 #pragma once
-// The preference file on disk: prefs.json in the save folder, its backup and
-// the safe write sequence. Prefs owns one and serialises every call to it.
+// The preference file on disk and the safe write sequence. Prefs owns one and
+// serialises every call to it. The save folder holds:
+//   prefs.json          the store;
+//   prefs.json.bak      the previous good prefs.json, always a file of its own
+//                       (a synced copy, never a link), so damage to the store
+//                       never reaches its backup;
+//   prefs.json.bad      the newest bad prefs.json found at start, kept aside
+//                       for the player or a maintainer; the earlier ones move
+//                       up to prefs.json.bad.1 ... .bad.4 and the oldest beyond
+//                       those is removed, so bad starts never fill the disk;
+//   prefs.json.bak.bad  the same for a bad backup (.bak.bad.1 ... .bak.bad.4);
+//   prefs.json.tmp, prefs.json.bak.tmp   the temporaries of a save; a killed
+//                       save may leave them, and opening the folder removes them.
 //
 // The document (keys in sorted order, as the JSON library writes them):
 //   { "checksum": "<FNV-1a 64 of the compact dump of data, 16 hex digits>",
 //     "data": { "<key>": <int32> | "<text>", ... },
 //     "format": "cargame-prefs", "version": 1 }
+// A file over kMaxBytes is refused before it is parsed, and never written.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,6 +37,13 @@ class PrefsFile {
   public:
     static constexpr std::string_view kFormat = "cargame-prefs";
     static constexpr int kVersion = 1;
+    // The real store takes a few KB (200 keys of cars, colours, plates and
+    // rewards: 7 KB); a megabyte leaves it more than a hundred times that,
+    // while the worst file under the bound (nested brackets) still parses in
+    // a fraction of a second and under 100 MB, where 50 MB of them took 2 GB.
+    static constexpr size_t kMaxBytes = size_t{1} << 20;
+    // Bad files kept aside per kind: prefs.json.bad and .bad.1 to .bad.4.
+    static constexpr int kKeptBadFiles = 5;
 
     struct Loaded {
         PrefsData data;
@@ -33,18 +53,21 @@ class PrefsFile {
 
     explicit PrefsFile(std::filesystem::path dir);
 
-    // Reads the main file, else the backup, else nothing. A bad main file is
-    // moved aside to prefs.json.bad; any trouble is logged as one error line.
+    // Removes the temporaries a killed save left, then reads the main file,
+    // else the backup, else nothing. Bad files are kept aside, never
+    // overwritten. Trouble with the main file is one error line; a bad backup
+    // beside a good main file is one warning line.
     Loaded load();
 
-    // Replaces the main file without ever leaving it torn. Returns false (and
-    // logs the first failure of a run of failures) when the data is not safe
-    // on disk.
+    // Replaces the main file without ever leaving it torn, after copying the
+    // previous good one to the backup. Returns false (and logs the first
+    // failure of a run of failures) when the data is not safe on disk.
     bool write(const PrefsData& data);
 
     const std::filesystem::path& main_path() const { return main_; }
     const std::filesystem::path& backup_path() const { return backup_; }
     const std::filesystem::path& bad_path() const { return bad_; }
+    const std::filesystem::path& backup_bad_path() const { return backup_bad_; }
 
     // The file holds UTF-8 only; keys and texts are checked before they are stored.
     static bool is_valid_utf8(const std::string& text);
@@ -57,17 +80,20 @@ class PrefsFile {
     static std::optional<PrefsData> decode(std::string_view bytes, std::string* why);
 
   private:
+    void remove_leftover_temporaries();
+    void check_backup_beside_good_main();
     bool write_steps(const std::string& bytes, std::string* why);
-    bool rotate_backup(std::string* why);
+    bool replace_backup(std::string_view bytes, std::string* why);
 
     std::filesystem::path dir_;
     std::filesystem::path main_;
     std::filesystem::path backup_;
     std::filesystem::path bad_;
+    std::filesystem::path backup_bad_;
     std::filesystem::path temp_;
     std::filesystem::path backup_temp_;
-    // Only a main file known to be good may become the backup.
-    bool main_good_ = false;
+    // The bytes of the main file while it is known good: the next backup.
+    std::optional<std::string> main_bytes_;
     bool failing_ = false;
 };
 

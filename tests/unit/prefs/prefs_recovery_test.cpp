@@ -3,9 +3,13 @@
 #include "tests/unit/prefs/prefs_test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -68,6 +72,9 @@ std::vector<RecoveryCase> recovery_cases() {
         {"nested value", document({{"UserMoney", {1, 2}}}), backup, "neither", true},
         {"not an object", "[1, 2, 3]", backup, "not a JSON object", true},
         {"binary garbage", binary_garbage(), backup, "not valid JSON", true},
+        // Brackets nest, so without the bound the parser's memory would grow with the file.
+        {"over the size bound", std::string(PrefsFile::kMaxBytes + 1, '['), backup, "too large",
+         true},
         {"bad main and bad backup", flipped_byte(), truncated(), "checksum mismatch", false},
         {"missing main, bad backup", std::nullopt, "{}", "is missing", false},
     };
@@ -96,10 +103,20 @@ TEST(PrefsRecoveryTest, BadFilesFallBackWithOneError) {
                 << errors[0];
             EXPECT_FALSE(prefs.has_key("UserMoney"));
         }
-        // The bad file is kept aside byte for byte.
-        if (c.main) {
-            EXPECT_EQ(prefs_test::read_file(dir.bad()), c.main);
-        }
+        // Bad files are kept aside byte for byte, the backup too when it is bad.
+        const bool bad_backup = c.backup && !c.restores_backup;
+        auto expect_kept_aside = [&] {
+            if (c.main) {
+                EXPECT_EQ(prefs_test::read_file(dir.bad()), c.main);
+            }
+            if (bad_backup) {
+                EXPECT_EQ(prefs_test::read_file(dir.backup_bad()), c.backup);
+                EXPECT_NE(errors[0].find("kept it as " + dir.backup_bad().string()),
+                          std::string::npos)
+                    << errors[0];
+            }
+        };
+        expect_kept_aside();
 
         // The next save writes a good main again and leaves the good backup alone.
         prefs.save();
@@ -109,6 +126,12 @@ TEST(PrefsRecoveryTest, BadFilesFallBackWithOneError) {
         if (c.restores_backup) {
             EXPECT_EQ(prefs_test::decode_file(dir.backup()), kBackupData);
         }
+
+        // Later saves rotate a good backup in and leave the kept files alone.
+        prefs.set_int("UserMoney", 4000);
+        prefs.save();
+        EXPECT_EQ(prefs_test::decode_file(dir.backup()), *main);
+        expect_kept_aside();
         EXPECT_EQ(log.count(LogLevel::Error), 1);
     }
 }
@@ -125,6 +148,8 @@ TEST(PrefsRecoveryTest, FirstRunIsNotAnError) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// The store is whole, so a bad backup beside it is a warning; it is kept
+// aside rather than overwritten by the next save.
 TEST(PrefsRecoveryTest, GoodMainIsUsedWhateverTheBackupHolds) {
     TempDir dir;
     prefs_test::write_file(dir.main(), good_main());
@@ -133,6 +158,81 @@ TEST(PrefsRecoveryTest, GoodMainIsUsedWhateverTheBackupHolds) {
     Prefs prefs(dir.path());
     EXPECT_EQ(prefs.get_int("UserMoney"), 5000);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
+    const std::vector<std::string> warnings = log.texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("backup " + dir.backup().string() + " is corrupted"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("kept it as " + dir.backup_bad().string()), std::string::npos)
+        << warnings[0];
+
+    prefs.set_int("UserMoney", 5200);
+    prefs.save();
+    EXPECT_EQ(prefs_test::decode_file(dir.backup()), kMainData);
+    EXPECT_EQ(prefs_test::read_file(dir.backup_bad()), binary_garbage());
+}
+
+// Every bad start keeps its files; the earlier ones move up a number, and
+// past the bound the oldest goes, so a broken disk cannot fill itself.
+TEST(PrefsRecoveryTest, RepeatedBadStartsKeepTheEarlierBadFilesUpToABound) {
+    constexpr int kStarts = PrefsFile::kKeptBadFiles + 2;
+    TempDir dir;
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        prefs_test::write_file(dir.main(), "bad save " + std::to_string(start));
+        prefs_test::write_file(dir.backup(), "bad backup " + std::to_string(start));
+        LogCapture log;
+        Prefs prefs(dir.path());
+        const std::vector<std::string> errors = log.texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("kept it as " + dir.bad().string()), std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find("kept it as " + dir.backup_bad().string()), std::string::npos)
+            << errors[0];
+        EXPECT_EQ(errors[0].find("removed the oldest") != std::string::npos,
+                  start >= PrefsFile::kKeptBadFiles)
+            << errors[0];
+    }
+    for (int n = 0; n < PrefsFile::kKeptBadFiles; ++n) {
+        const std::string start = std::to_string(kStarts - 1 - n);
+        EXPECT_EQ(prefs_test::read_file(prefs_test::kept(dir.bad(), n)), "bad save " + start);
+        EXPECT_EQ(prefs_test::read_file(prefs_test::kept(dir.backup_bad(), n)),
+                  "bad backup " + start);
+    }
+    // prefs.json (written again after the last start) and the kept files.
+    const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1 + 2 * PrefsFile::kKeptBadFiles);
+}
+
+// A killed save of this or an earlier version of the game can leave
+// temporaries, and earlier versions made the backup a hard link of the main
+// file. Opening the folder clears the first and splits the second, so damage
+// to the main file no longer reaches its backup.
+TEST(PrefsRecoveryTest, WhatKilledSavesLeftIsCleanedUpAtStart) {
+    TempDir dir;
+    prefs_test::write_file(dir.main(), good_main());
+    ASSERT_EQ(::link(dir.main().c_str(), dir.backup().c_str()), 0);
+    ASSERT_EQ(::link(dir.main().c_str(), dir.backup_temp().c_str()), 0);
+    prefs_test::write_file(dir.temp(), truncated());
+    {
+        LogCapture log;
+        Prefs prefs(dir.path());
+        EXPECT_EQ(prefs.get_int("UserMoney"), 5000);
+        EXPECT_TRUE(log.lines().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.temp()));
+    EXPECT_FALSE(std::filesystem::exists(dir.backup_temp()));
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.main()), 1u);
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.backup()), 1u);
+    EXPECT_EQ(prefs_test::read_file(dir.main()), good_main());
+    EXPECT_EQ(prefs_test::read_file(dir.backup()), good_main());
+
+    std::filesystem::resize_file(dir.main(), 10);
+    LogCapture log;
+    Prefs prefs(dir.path());
+    EXPECT_TRUE(log.has(LogLevel::Error, "restored from " + dir.backup().string()));
+    EXPECT_EQ(prefs.get_int("UserMoney"), 5000);
 }
 
 // After a recovery the restored data becomes the main file, and only then

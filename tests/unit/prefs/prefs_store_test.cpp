@@ -185,6 +185,38 @@ TEST(PrefsStoreTest, FailedSaveKeepsChangesPendingAndSaysSoOnce) {
     EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
 
+// The writer never makes a file the loader would refuse: a store at the size
+// bound saves and loads, one byte more is not saved and says so, and the
+// file on disk stays the last one that fits.
+TEST(PrefsStoreTest, SavesStopAtTheSizeBoundTheLoaderAccepts) {
+    const size_t overhead = PrefsFile::encode({{"plate", std::string()}}).size();
+    const std::string fits(PrefsFile::kMaxBytes - overhead, 'A');
+    TempDir dir;
+    Prefs prefs(dir.path());
+    prefs.set_string("plate", fits);
+    prefs.save();
+    EXPECT_EQ(std::filesystem::file_size(dir.main()), PrefsFile::kMaxBytes);
+    {
+        LogCapture log;
+        Prefs reloaded(dir.path());
+        EXPECT_EQ(reloaded.get_string("plate"), fits);
+        EXPECT_TRUE(log.lines().empty());
+    }
+
+    LogCapture log;
+    prefs.set_string("plate", fits + "A");
+    prefs.save();
+    ASSERT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.has(LogLevel::Error, "cannot save " + dir.main().string()));
+    EXPECT_TRUE(log.has(LogLevel::Error, "a save may hold"));
+    EXPECT_EQ(prefs_test::read_file(dir.main()), PrefsFile::encode({{"plate", fits}}));
+
+    // Back under the bound, the store saves again.
+    prefs.set_string("plate", "ABCD");
+    prefs.save();
+    EXPECT_EQ(prefs_test::decode_file(dir.main()), PrefsData({{"plate", std::string("ABCD")}}));
+}
+
 TEST(PrefsStoreTest, TextsThatAreNotUtf8AreRefusedWithAnError) {
     TempDir dir;
     Prefs prefs(dir.path());

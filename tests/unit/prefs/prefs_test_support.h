@@ -38,10 +38,21 @@ class TempDir {
     std::filesystem::path main() const { return path_ / "prefs.json"; }
     std::filesystem::path backup() const { return path_ / "prefs.json.bak"; }
     std::filesystem::path bad() const { return path_ / "prefs.json.bad"; }
+    std::filesystem::path backup_bad() const { return path_ / "prefs.json.bak.bad"; }
+    std::filesystem::path temp() const { return path_ / "prefs.json.tmp"; }
+    std::filesystem::path backup_temp() const { return path_ / "prefs.json.bak.tmp"; }
 
   private:
     std::filesystem::path path_;
 };
+
+// The n-th earlier file kept aside: prefs.json.bad, prefs.json.bad.1, ...
+inline std::filesystem::path kept(const std::filesystem::path& newest, int n) {
+    if (n == 0) return newest;
+    std::filesystem::path out = newest;
+    out += "." + std::to_string(n);
+    return out;
+}
 
 inline std::optional<std::string> read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
