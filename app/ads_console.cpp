@@ -40,10 +40,10 @@ struct Setting {
     std::function<void(engine::Application& app, std::string_view value)> apply;
 };
 
-// A switch of the network's behaviour.
-Setting flag(const char* name, bool NetworkConfig::*member) {
-    return {name, [name, member](engine::Application&, std::string_view value) {
-                const bool on = on_off(value, name);
+// A switch of the network's behaviour; an inverted one clears the member when on.
+Setting flag(const char* name, bool NetworkConfig::*member, bool inverted = false) {
+    return {name, [name, member, inverted](engine::Application&, std::string_view value) {
+                const bool on = on_off(value, name) != inverted;
                 set_network([&](NetworkConfig& c) { c.*member = on; });
             }};
 }
@@ -66,6 +66,9 @@ const std::vector<Setting>& settings() {
         seconds("length", &NetworkConfig::ad_length),
         flag("fail-load", &NetworkConfig::fail_load),
         flag("fail-show", &NetworkConfig::fail_show),
+        flag("reward-after-close", &NetworkConfig::reward_after_close),
+        flag("close-early", &NetworkConfig::grant_reward, true),
+        seconds("expiry", &NetworkConfig::expiry),
         {"internet",
          [](engine::Application& app, std::string_view value) {
              // The device and the network agree on whether there is a connection.
@@ -126,6 +129,9 @@ void add_ads_commands(QaConsole& console) {
         RootArgument::Required);
     console.add_root("ads.visible_banners", [](const std::string&) {
         return Evaluated::of(adnet::AdNetwork::instance().visible_banners());
+    });
+    console.add_root("ads.consent_forms", [](const std::string&) {
+        return Evaluated::of(adnet::AdNetwork::instance().consent_forms_shown());
     });
 }
 

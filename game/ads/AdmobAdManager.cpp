@@ -1,16 +1,18 @@
 #include "game/ads/AdmobAdManager.h"
 
+#include <algorithm>
 #include <sstream>
 
-#include "engine/app/platform.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "game/ads/BannerAds.h"
 #include "packages/adnet/app_open_ad.h"
 #include "packages/adnet/banner_view.h"
+#include "packages/adnet/full_screen_ad.h"
 #include "packages/adnet/interstitial_ad.h"
 #include "packages/adnet/mobile_ads.h"
 #include "packages/adnet/rewarded_ad.h"
@@ -37,6 +39,11 @@ std::string reward_text(const adnet::Reward& reward) {
 
 std::string paid_text(const adnet::AdValue& value) {
     return std::to_string(value.value) + " " + value.currency_code + ".";
+}
+
+// The id that ties an ad's events to its show.
+std::string response_id(const adnet::FullScreenAd& ad) {
+    return ad.response_info().response_id;
 }
 
 // The name of a held ad for the console: its unit, or nothing.
@@ -120,6 +127,13 @@ void AdmobAdManager::awake() {
     InitAds();
 }
 
+void AdmobAdManager::update() {
+    const bool online = engine::Platform::current().internet_reachable();
+    const bool back_online = online && !was_online_;
+    was_online_ = online;
+    retry_failed_banners(back_online);
+}
+
 void AdmobAdManager::InitAds() {
     adnet::MobileAds::initialize(
         engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::InitializationStatus&) {
@@ -151,24 +165,42 @@ void AdmobAdManager::apply_test_id(std::string& id, const char* test_id) const {
 
 // ---- the shared pause around a full-screen ad ----
 
-bool AdmobAdManager::begin_show() {
-    currentTimeScale = engine::Time::time_scale();
-    if (!showLoadingAdsPanel) return false;
-    engine::Time::set_time_scale(0);
-    engine::set_active(loadingAdPanel, true);
-    return true;
+FullScreenShows::Id AdmobAdManager::begin_show() {
+    // A show that starts during another would save that one's freeze.
+    if (!shows_.in_progress()) currentTimeScale = engine::Time::time_scale();
+    const FullScreenShows::Id show = shows_.begin();
+    if (showLoadingAdsPanel) {
+        engine::Time::set_time_scale(0);
+        engine::set_active(loadingAdPanel, true);
+    }
+    return show;
+}
+
+void AdmobAdManager::restore_time_scale() {
+    if (!shows_.in_progress()) engine::Time::set_time_scale(currentTimeScale);
+}
+
+bool AdmobAdManager::in_show(const adnet::FullScreenAd* ad) const {
+    return ad && shows_.showing(response_id(*ad));
 }
 
 void AdmobAdManager::adClosed() {
-    engine::Time::set_time_scale(currentTimeScale);
-    engine::set_active(loadingAdPanel, false);
+    restore_time_scale();
+    // While another show is in progress the game stays frozen behind its panel.
+    if (!shows_.in_progress()) engine::set_active(loadingAdPanel, false);
     wentToBackground = false;
 }
 
 // ---- interstitial ----
 
 void AdmobAdManager::LoadInterstitialAd() {
-    if (stopShowingAds || isLoadingIntersitialAd) return;
+    if (stopShowingAds) return;
+    // The ad on screen asks for the next one when it closes.
+    if (in_show(_interstitialAd.get())) return;
+    // The flag stays set while a loaded ad waits; one that has expired
+    // meanwhile must not block every later interstitial.
+    const bool held_is_spent = _interstitialAd && !_interstitialAd->can_show_ad();
+    if (isLoadingIntersitialAd && !held_is_spent) return;
     Log::info("loading intersitial ad");
     isLoadingIntersitialAd = true;
     if (_interstitialAd) {
@@ -194,19 +226,22 @@ void AdmobAdManager::LoadInterstitialAd() {
 }
 
 void AdmobAdManager::RegisterReloadHandler(const std::shared_ptr<adnet::InterstitialAd>& ad) {
+    const std::string id = response_id(*ad);
     ad->on_opened(engine::on_main_thread(self(), [](AdmobAdManager& m) {
         m.isLoadingIntersitialAd = false;
         m.wentToBackground = false;
         Log::info("Intersitial ad opened");
     }));
-    ad->on_closed(engine::on_main_thread(self(), [](AdmobAdManager& m) {
+    ad->on_closed(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
+        m.shows_.end_of(id);
         m.isLoadingIntersitialAd = false;
         m.adClosed();
         m.LoadInterstitialAd();
         Log::info("intersitial ad closed");
     }));
     ad->on_failed_to_open(
-        engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::AdError&) {
+        engine::on_main_thread(self(), [id](AdmobAdManager& m, const adnet::AdError&) {
+            m.shows_.end_of(id);
             m.isLoadingIntersitialAd = false;
             m.adClosed();
             Log::info("fail To load");
@@ -221,13 +256,16 @@ void AdmobAdManager::ShowAdmobInterstitialAd() {
 }
 
 engine::Routine AdmobAdManager::showInstersitialAd() {
-    if (begin_show()) co_await engine::wait_realtime(kLoadingPanelSeconds);
+    const FullScreenShows::Id show = begin_show();
+    if (showLoadingAdsPanel) co_await engine::wait_realtime(kLoadingPanelSeconds);
     if (_interstitialAd && _interstitialAd->can_show_ad()) {
         // Frozen behind the panel until the ad's close or failure runs adClosed.
+        shows_.attach(show, response_id(*_interstitialAd));
         _interstitialAd->show();
         co_return;
     }
-    engine::Time::set_time_scale(currentTimeScale);
+    shows_.end(show);
+    restore_time_scale();
     LoadInterstitialAd();
     adClosed();
 }
@@ -352,6 +390,7 @@ void AdmobAdManager::ListenToAdEvents(const std::shared_ptr<adnet::BannerView>& 
         self(), [](AdmobAdManager&) { Log::info("banner recorded impression"); }));
     view->on_loaded(engine::on_main_thread(self(), [index](AdmobAdManager& m) {
         if (!m.is_banner_index(index, "banner loaded")) return;
+        m.banner_retry(index) = BannerRetry{};
         bannerView& record = m.banner[index];
         record.bannerLoaded = true;
         if (record.isAlwaysShowingAd) {
@@ -363,10 +402,13 @@ void AdmobAdManager::ListenToAdEvents(const std::shared_ptr<adnet::BannerView>& 
     }));
     view->on_load_failed(
         engine::on_main_thread(self(), [index](AdmobAdManager& m, const adnet::AdError& error) {
-            if (!engine::Platform::current().internet_reachable()) return;
             if (!m.is_banner_index(index, "banner failed")) return;
+            if (!engine::Platform::current().internet_reachable()) {
+                m.banner_retry(index).waiting_for_internet = true;
+                return;
+            }
             m.banner[index].bannerLoaded = false;
-            m.LoadBannerAd(index);
+            m.retry_banner_later(index);
             Log::error("fail to load banner: " + std::to_string(index) + error.to_string());
         }));
     view->on_paid(
@@ -374,6 +416,30 @@ void AdmobAdManager::ListenToAdEvents(const std::shared_ptr<adnet::BannerView>& 
             Log::info("admob Banner " + std::to_string(index) + " paid " +
                       std::to_string(value.value) + ".");
         }));
+}
+
+AdmobAdManager::BannerRetry& AdmobAdManager::banner_retry(int32_t index) {
+    if (banner_retries_.size() <= static_cast<size_t>(index)) banner_retries_.resize(index + 1);
+    return banner_retries_[index];
+}
+
+void AdmobAdManager::retry_banner_later(int32_t index) {
+    BannerRetry& retry = banner_retry(index);
+    retry.due = engine::Time::unscaled_time() + retry.delay;
+    retry.delay = std::min(retry.delay * 2, kBannerRetryLongestDelay);
+}
+
+void AdmobAdManager::retry_failed_banners(bool back_online) {
+    const double now = engine::Time::unscaled_time();
+    for (size_t i = 0; i < banner_retries_.size(); ++i) {
+        BannerRetry& retry = banner_retries_[i];
+        const bool due = retry.due && now + engine::kTimeEpsilon >= *retry.due;
+        const bool waiting = retry.due || retry.waiting_for_internet;
+        if (!due && !(back_online && waiting)) continue;
+        retry.due.reset();
+        retry.waiting_for_internet = false;
+        LoadBannerAd(static_cast<int32_t>(i));
+    }
 }
 
 void AdmobAdManager::showBannerAd(int32_t index) {
@@ -428,7 +494,7 @@ void AdmobAdManager::showBannersForAppOpenAd() {
 void AdmobAdManager::LoadRewardedInterstitialAd() {
     if (!wantToShowRewardedInterstitialAd) return;
     apply_test_id(RewardeInterstitialAdID, kTestRewardedInterstitialId);
-    if (isLoadingRewardedINtersitialAd) return;
+    if (isLoadingRewardedINtersitialAd || in_show(_rewardedInterstitialAd.get())) return;
     if (isLoadedRewardedIntersitialAd && _rewardedInterstitialAd &&
         _rewardedInterstitialAd->can_show_ad())
         return;
@@ -462,12 +528,14 @@ void AdmobAdManager::LoadRewardedInterstitialAd() {
 
 void AdmobAdManager::RegisterEventHandlers(
     const std::shared_ptr<adnet::RewardedInterstitialAd>& ad) {
+    const std::string id = response_id(*ad);
     ad->on_paid(engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::AdValue& value) {
         m.wentToBackground = false;
         Log::info("Rewarded interstitial ad paid " + paid_text(value));
     }));
-    ad->on_impression(engine::on_main_thread(self(), [](AdmobAdManager& m) {
-        engine::Time::set_time_scale(m.currentTimeScale);
+    ad->on_impression(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
+        m.shows_.end_of(id);
+        m.restore_time_scale();
         m.wentToBackground = false;
         Log::info("Rewarded interstitial ad recorded an impression.");
     }));
@@ -477,14 +545,16 @@ void AdmobAdManager::RegisterEventHandlers(
         m.wentToBackground = false;
         Log::info("Rewarded interstitial ad full screen content opened.");
     }));
-    ad->on_closed(engine::on_main_thread(self(), [](AdmobAdManager& m) {
+    ad->on_closed(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
+        m.shows_.end_of(id);
         m.adClosed();
         m.rewardGarented();
         Log::info("Rewarded interstitial ad full screen content closed.");
         m.isLoadedRewardedIntersitialAd = false;
     }));
     ad->on_failed_to_open(
-        engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::AdError& error) {
+        engine::on_main_thread(self(), [id](AdmobAdManager& m, const adnet::AdError& error) {
+            m.shows_.end_of(id);
             m.adClosed();
             m.failToLoadAd();
             m.isLoadingRewardedINtersitialAd = false;
@@ -499,10 +569,13 @@ void AdmobAdManager::ShowRewardedInterstitialAd() {
 }
 
 engine::Routine AdmobAdManager::rewardedIntersitial() {
-    if (begin_show()) co_await engine::wait_realtime(kLoadingPanelSeconds);
+    const FullScreenShows::Id show = begin_show();
+    if (showLoadingAdsPanel) co_await engine::wait_realtime(kLoadingPanelSeconds);
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->can_show_ad()) {
+        shows_.attach(show, response_id(*_rewardedInterstitialAd));
         _rewardedInterstitialAd->show(
-            engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::Reward& reward) {
+            engine::on_main_thread(self(), [show](AdmobAdManager& m, const adnet::Reward& reward) {
+                m.shows_.end(show);
                 Log::info("Rewarded interstitial ad rewarded the user. " + reward_text(reward));
                 m.isLoadedRewardedIntersitialAd = false;
                 m.gotReward();
@@ -511,6 +584,7 @@ engine::Routine AdmobAdManager::rewardedIntersitial() {
         co_return;
     }
     retryAttemptRewarded++;
+    shows_.end(show);
     adClosed();
     failToLoadAd();
     schedule("LoadRewardedInterstitialAd", kRewardedInterstitialRetryDelay);
@@ -520,6 +594,8 @@ engine::Routine AdmobAdManager::rewardedIntersitial() {
 
 void AdmobAdManager::LoadRewardedAd() {
     if (stopShowingAds || !wantToShowVideoAd) return;
+    // The ad on screen asks for the next one when it closes.
+    if (in_show(_rewardedAd.get())) return;
     apply_test_id(rewardedVideoID, kTestRewardedId);
     if (_rewardedAd) {
         _rewardedAd->destroy();
@@ -542,6 +618,7 @@ void AdmobAdManager::LoadRewardedAd() {
 }
 
 void AdmobAdManager::RegisterVideoAdEventHandlers(const std::shared_ptr<adnet::RewardedAd>& ad) {
+    const std::string id = response_id(*ad);
     ad->on_paid(engine::on_main_thread(self(), [](AdmobAdManager&, const adnet::AdValue& value) {
         Log::info("Rewarded ad paid " + paid_text(value));
     }));
@@ -551,13 +628,15 @@ void AdmobAdManager::RegisterVideoAdEventHandlers(const std::shared_ptr<adnet::R
         self(), [](AdmobAdManager&) { Log::info("Rewarded ad was clicked."); }));
     ad->on_opened(engine::on_main_thread(
         self(), [](AdmobAdManager&) { Log::info("Rewarded ad full screen content opened."); }));
-    ad->on_closed(engine::on_main_thread(self(), [](AdmobAdManager& m) {
+    ad->on_closed(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
+        m.shows_.end_of(id);
         m.adClosed();
         Log::info("Rewarded ad full screen content closed.");
         m.LoadRewardedAd();
     }));
     ad->on_failed_to_open(
-        engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::AdError& error) {
+        engine::on_main_thread(self(), [id](AdmobAdManager& m, const adnet::AdError& error) {
+            m.shows_.end_of(id);
             m.adClosed();
             m.failToLoadAd();
             Log::error("Rewarded ad failed to open full screen content with error : " +
@@ -572,16 +651,20 @@ void AdmobAdManager::ShowRewardedVideoAd() {
 }
 
 engine::Routine AdmobAdManager::showVideoAd() {
-    if (begin_show()) co_await engine::wait_realtime(kLoadingPanelSeconds);
+    const FullScreenShows::Id show = begin_show();
+    if (showLoadingAdsPanel) co_await engine::wait_realtime(kLoadingPanelSeconds);
     if (_rewardedAd && _rewardedAd->can_show_ad()) {
+        shows_.attach(show, response_id(*_rewardedAd));
         _rewardedAd->show(
-            engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::Reward& reward) {
+            engine::on_main_thread(self(), [show](AdmobAdManager& m, const adnet::Reward& reward) {
+                m.shows_.end(show);
                 m.gotReward();
                 m.rewardGarented();
                 Log::info("Rewarded ad rewarded the user. " + reward_text(reward));
             }));
         co_return;
     }
+    shows_.end(show);
     adClosed();
     failToLoadAd();
 }
@@ -598,13 +681,13 @@ void AdmobAdManager::gotReward() {
 }
 
 void AdmobAdManager::rewardGarented() {
-    engine::Time::set_time_scale(currentTimeScale);
+    restore_time_scale();
     engine::set_active(rewardGarentedPanel, true);
     engine::set_active(failToLoadAdPanel, false);
 }
 
 void AdmobAdManager::failToLoadAd() {
-    engine::Time::set_time_scale(currentTimeScale);
+    restore_time_scale();
     engine::set_active(rewardGarentedPanel, false);
     engine::set_active(failToLoadAdPanel, true);
 }

@@ -8,20 +8,29 @@
 // The network answers on its own thread: every answer is handed to the main
 // thread (engine::on_main_thread) before it touches anything, and an answer
 // arriving after this component is gone does nothing.
+//
+// Full-screen shows may overlap: the time scale saved by the first one is
+// given back when the last one ends (FullScreenShows knows which are in
+// progress). An indexed banner that fails is tried again after a delay of
+// real time that doubles from 1 s to 64 s, and at once when the internet
+// comes back.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/ads/FullScreenShows.h"
 #include "game/ads/bannerView.h"
 
 namespace adnet {
 class AppOpenAd;
 class BannerView;
+class FullScreenAd;
 class InterstitialAd;
 class RewardedAd;
 class RewardedInterstitialAd;
@@ -49,6 +58,12 @@ class AdmobAdManager : public engine::Behaviour {
     static constexpr double kNextSceneDelay = 4;
     static constexpr double kAppOpenCheckDelay = 0.15;
     static constexpr double kRewardedInterstitialRetryDelay = 1;
+    // Real time before an indexed banner that failed is tried again: the
+    // first delay, doubled after each failure up to the longest. Real time,
+    // as the network's answers come in real time and banners stay on screen
+    // in a paused game (time scale 0), where game time would never retry.
+    static constexpr double kBannerRetryFirstDelay = 1;
+    static constexpr double kBannerRetryLongestDelay = 64;
 
     engine::Ref<engine::GameObject> blackScreen;
     engine::Ref<engine::GameObject> loadingAdPanel;
@@ -70,6 +85,7 @@ class AdmobAdManager : public engine::Behaviour {
     static inline engine::Ref<AdmobAdManager> instance;
 
     void awake() override;
+    void update() override;
     void on_application_pause(bool paused) override;
 
     void InitAds();
@@ -114,16 +130,36 @@ class AdmobAdManager : public engine::Behaviour {
     void rewardGarented();
     void failToLoadAd();
 
-    // The shared start of every full-screen show: saves the time scale and,
-    // with the loading panel, freezes the game; true when the show must then
-    // wait kLoadingPanelSeconds of real time.
-    bool begin_show();
+    // The shared start of every full-screen show: saves the time scale
+    // (unless another show is in progress) and, with the loading panel,
+    // freezes the game; the show must then wait kLoadingPanelSeconds of real
+    // time.
+    FullScreenShows::Id begin_show();
+    // Every restore of the time scale: only once no show is in progress.
+    void restore_time_scale();
+    // The ad is on screen in a show in progress: it must not be destroyed,
+    // for its events end that show.
+    bool in_show(const adnet::FullScreenAd* ad) const;
     // Writes the test id into an id field that is empty or when ShowTestAds is set.
     void apply_test_id(std::string& id, const char* test_id) const;
     // View i of the indexed banners, or null.
     adnet::BannerView* indexed_view(int32_t index) const;
     bool is_banner_index(int32_t index, const char* operation) const;
     engine::Ref<AdmobAdManager> self() { return engine::Ref<AdmobAdManager>(this); }
+
+    // When an indexed banner that failed is tried again.
+    struct BannerRetry {
+        double delay = kBannerRetryFirstDelay;
+        // Real time of the next try.
+        std::optional<double> due;
+        // It failed while the internet was off: tried again when it is back.
+        bool waiting_for_internet = false;
+    };
+    BannerRetry& banner_retry(int32_t index);
+    void retry_banner_later(int32_t index);
+    // Tries again the failed banners that are due, or all of them when the
+    // internet has just come back.
+    void retry_failed_banners(bool back_online);
 
     std::vector<std::shared_ptr<adnet::BannerView>> _bannerView;
     std::shared_ptr<adnet::RewardedInterstitialAd> _rewardedInterstitialAd;
@@ -136,4 +172,8 @@ class AdmobAdManager : public engine::Behaviour {
     bool isLoadingRewardedINtersitialAd = false;
     bool isLoadedRewardedIntersitialAd = false;
     int32_t retryAttemptRewarded = 0;
+
+    FullScreenShows shows_;
+    std::vector<BannerRetry> banner_retries_;
+    bool was_online_ = true;
 };

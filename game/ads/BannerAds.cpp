@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "engine/app/platform.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "packages/adnet/ad_error.h"
 
 // The table and its helpers are named: the game's sources may be built as one unit.

@@ -17,12 +17,12 @@ void GoogleMobileAdsConsentController::start() {
 void GoogleMobileAdsConsentController::FuncStart() {
     adnet::ConsentRequestParameters parameters;
     parameters.tag_for_under_age_of_consent = false;
-    adnet::ConsentInformation::update(
-        parameters, engine::on_main_thread(engine::Ref<GoogleMobileAdsConsentController>(this),
-                                           [](GoogleMobileAdsConsentController& c,
-                                              const std::optional<adnet::FormError>& error) {
-                                               c.OnConsentInfoUpdated(error);
-                                           }));
+    // The answer may come after this scene has ended (the start-up scene
+    // moves on after 4 s): it is not tied to this component, or the form
+    // would be skipped for that launch.
+    adnet::ConsentInformation::update(parameters, [](std::optional<adnet::FormError> error) {
+        engine::MainThreadQueue::instance().post([error] { OnConsentInfoUpdated(error); });
+    });
 }
 
 void GoogleMobileAdsConsentController::OnConsentInfoUpdated(
@@ -31,7 +31,7 @@ void GoogleMobileAdsConsentController::OnConsentInfoUpdated(
         engine::Log::error(error->to_string());
         return;
     }
-    // The form reports back even if this scene has gone by then: it only writes to the log.
+    // Like the update's answer, the form's report outlives this scene.
     adnet::ConsentForm::load_and_show_if_required([](std::optional<adnet::FormError> form_error) {
         engine::MainThreadQueue::instance().post([form_error] { on_form_dismissed(form_error); });
     });

@@ -1,7 +1,8 @@
 #pragma once
 // Refreshes the player's consent to personalised ads when its scene starts,
 // and shows the consent form where one is required. The ad components do not
-// wait for the outcome.
+// wait for the outcome. The answers run on the main thread whatever scene is
+// loaded by then.
 
 #include <optional>
 
@@ -16,7 +17,9 @@ class GoogleMobileAdsConsentController : public engine::Behaviour {
 
   private:
     void FuncStart();
-    void OnConsentInfoUpdated(const std::optional<adnet::FormError>& error);
+    // The consent flow after the update: it needs nothing of this component,
+    // which may be gone by the time the network answers.
+    static void OnConsentInfoUpdated(const std::optional<adnet::FormError>& error);
     // Every report of the form, whether it was needed, shown or failed.
     static void on_form_dismissed(const std::optional<adnet::FormError>& error);
 };

@@ -118,7 +118,13 @@ void PlayerSelectionController::TurnOnPlayer(int32_t index) {
 
 void PlayerSelectionController::show_ownership(int32_t car) {
     const std::string* key = ownership_key(car, "TurnOnPlayer");
-    if (!key) return;
+    if (!key) {
+        // A car without a usable key can be neither played nor bought; the
+        // previous car's buttons would let an unowned car be played.
+        engine::set_active(PlayButton, false);
+        engine::set_active(BuyButton, false);
+        return;
+    }
     switch (engine::Prefs::current().get_int(*key)) {
         case 1:
             engine::set_active(PlayButton, true);

@@ -9,8 +9,9 @@
 // A car is owned when the int under its CarPrefName key is 1, not owned at 0;
 // car 0 is marked owned at every start. An ownership key that is empty, used
 // twice or one of the game's own keys is a content fault: it is reported at
-// start, and that car's ownership is neither read nor written (nor can it be
-// bought, so no coins go without a car to show for them).
+// start, and that car's ownership is neither read nor written: it shows
+// neither the play nor the buy button, and cannot be bought (so no coins go
+// without a car to show for them).
 
 #include <cstdint>
 #include <string>

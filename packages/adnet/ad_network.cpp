@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/app/platform.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/service_thread.h"
+#include "engine/platform/platform.h"
 
 namespace adnet {
 

@@ -85,11 +85,12 @@ void FullScreenAd::present(RewardCallback reward) {
     const NetworkConfig config = network.config();
     service().post_after(0, [self, value = AdValue{config.impression_value, config.currency_code},
                              clicked = config.click_through] { self->open(value, clicked); });
-    service().post_after(
-        config.ad_length,
-        [self, reward = std::move(reward),
-         granted = Reward{config.reward_type, config.reward_amount},
-         after = config.reward_after_close] { self->close(reward, granted, after); });
+    // The player's choices hold for this showing, whatever changes meanwhile.
+    Ending ending{std::move(reward), Reward{config.reward_type, config.reward_amount},
+                  config.reward_after_close, config.grant_reward};
+    // Closed early: halfway through.
+    const double on_screen = config.grant_reward ? config.ad_length : config.ad_length / 2;
+    service().post_after(on_screen, [self, ending = std::move(ending)] { self->close(ending); });
 }
 
 FullScreenAd::Handlers FullScreenAd::handlers() const {
@@ -107,18 +108,17 @@ void FullScreenAd::open(const AdValue& value, bool clicked) {
     if (clicked && h.clicked) h.clicked();
 }
 
-void FullScreenAd::close(const RewardCallback& reward, const Reward& granted,
-                         bool reward_after_close) {
-    if (!reward_after_close) grant(reward, granted);
+void FullScreenAd::close(const Ending& ending) {
+    if (!ending.reward_after_close) grant(ending);
     // Destroyed or not, the ad leaves the screen and the game comes back.
     AdNetwork::instance().leave_full_screen();
     AdNetwork::send_game_to_background(false);
     if (const Handlers h = handlers(); h.closed) h.closed();
-    if (reward_after_close) grant(reward, granted);
+    if (ending.reward_after_close) grant(ending);
 }
 
-void FullScreenAd::grant(const RewardCallback& reward, const Reward& granted) const {
-    if (reward && !is_destroyed() && AdNetwork::instance().config().grant_reward) reward(granted);
+void FullScreenAd::grant(const Ending& ending) const {
+    if (ending.reward && ending.watched_to_end && !is_destroyed()) ending.reward(ending.granted);
 }
 
 void FullScreenAd::fail(const AdError& error) {

@@ -6,8 +6,9 @@
 // A shown ad puts the game in the background, then its events come in the
 // order a phone gives them: opened, impression, paid (clicked when the player
 // taps it), the reward of a rewarded format, and after the ad's length the
-// game comes back and the ad closes. Events come on the service thread; a
-// destroyed ad is silent.
+// game comes back and the ad closes. A player who closes it early does so
+// halfway through, and a rewarded format then grants nothing. Events come on
+// the service thread; a destroyed ad is silent.
 
 #include <functional>
 #include <memory>
@@ -66,12 +67,19 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
         ErrorCallback failed;
         PaidCallback paid;
     };
+    // How a showing ends, as the network and the player had it when it began.
+    struct Ending {
+        RewardCallback reward;
+        Reward granted;
+        bool reward_after_close = false;
+        bool watched_to_end = true;
+    };
     Handlers handlers() const;
     template <class F>
     void set_handler(F Handlers::*slot, F callback);
     void open(const AdValue& value, bool clicked);
-    void close(const RewardCallback& reward, const Reward& granted, bool reward_after_close);
-    void grant(const RewardCallback& reward, const Reward& granted) const;
+    void close(const Ending& ending);
+    void grant(const Ending& ending) const;
     void fail(const AdError& error);
 
     const AdFormat format_;

@@ -20,7 +20,8 @@ struct NetworkConfig {
     double ad_length = 3;
     // Rewarded formats grant their reward after the close instead of before it.
     bool reward_after_close = false;
-    // The player watches rewarded ads to the end; false: closed early, no reward.
+    // The player watches full-screen ads to the end; false: the player
+    // closes them halfway through, and a rewarded one grants nothing.
     bool grant_reward = true;
     // The player taps every full-screen ad once it is on screen.
     bool click_through = false;

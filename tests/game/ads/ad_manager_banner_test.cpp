@@ -5,7 +5,22 @@ namespace ad_manager_test {
 namespace {
 
 using adnet::AdPosition;
-using Indexed = AdsScene;
+
+class Indexed : public AdsScene {
+  protected:
+    // The real times of the banner requests made within `seconds`, frame by frame.
+    std::vector<double> request_times(double seconds) {
+        std::vector<double> times;
+        int seen = requests(AdFormat::Banner);
+        for (double t = 0; t < seconds; t += kFrame) {
+            run(kFrame);
+            for (const int now = requests(AdFormat::Banner); seen < now; ++seen)
+                times.push_back(engine::Time::unscaled_time());
+        }
+        return times;
+    }
+    static constexpr double kFrame = 1.0 / 60;
+};
 
 bannerView record(bool always, bannerView::BannerAdSize size = bannerView::BannerAdSize::Banner) {
     bannerView b;
@@ -53,17 +68,38 @@ TEST_F(Indexed, ShowBeforeTheLoadOnlyLoadsAndTheNextShowShows) {
     EXPECT_FALSE(manager->banner[0].isAlreadyShowing);
 }
 
-TEST_F(Indexed, AFailedBannerRetriesOnlyWhileTheInternetIsThere) {
+TEST_F(Indexed, AFailedBannerIsTriedAgainAfterADelayThatDoublesUpTo64Seconds) {
     configure([](auto& c) { c.fill = false; });
     start([](AdmobAdManager& m) { m.banner = {record(true)}; });
-    run(1.65);
-    EXPECT_EQ(requests(AdFormat::Banner), 3);
+    const std::vector<double> times = request_times(230);
     EXPECT_TRUE(log.has(engine::LogLevel::Error, "fail to load banner: 0code 3"));
+    // Each gap is the 0.5 s answer plus the delay.
+    const std::vector<double> gaps = {1.5, 2.5, 4.5, 8.5, 16.5, 32.5, 64.5, 64.5};
+    ASSERT_EQ(times.size(), gaps.size() + 1);
+    for (size_t i = 0; i < gaps.size(); ++i)
+        EXPECT_NEAR(times[i + 1] - times[i], gaps[i], 0.05) << "gap " << i;
+}
+
+TEST_F(Indexed, AFailureWhileOfflineWaitsForTheInternetThenTriesAtOnce) {
+    configure([](auto& c) { c.fill = false; });
+    start([](AdmobAdManager& m) { m.banner = {record(true)}; });
+    run(1.1);
+    ASSERT_EQ(requests(AdFormat::Banner), 1);
     app.platform().set_internet_reachable(false);
-    run(1);
-    const int frozen = requests(AdFormat::Banner);
-    run(2);
-    EXPECT_EQ(requests(AdFormat::Banner), frozen);
+    configure([](auto& c) { c.internet = false; });
+    run(10);
+    // The try due 1 s after the failure fails offline and is not followed by another.
+    EXPECT_EQ(requests(AdFormat::Banner), 2);
+    app.platform().set_internet_reachable(true);
+    configure([](auto& c) {
+        c.internet = true;
+        c.fill = true;
+    });
+    run(kFrame);
+    EXPECT_EQ(requests(AdFormat::Banner), 3);
+    run(0.6);
+    EXPECT_TRUE(manager->banner[0].bannerLoaded);
+    EXPECT_EQ(visible_banners(), 1);
 }
 
 TEST_F(Indexed, TheAppOpenAdStepsOverTheShowingIndexedBanners) {

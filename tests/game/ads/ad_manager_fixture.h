@@ -13,12 +13,12 @@
 
 #include "app/temp_folder.h"
 #include "engine/app/application.h"
-#include "engine/app/headless_platform.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/headless_platform.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/BannerAds.h"
 #include "game/ads/CallAds.h"

@@ -78,7 +78,7 @@ TEST_F(Interstitial, ASecondLoadWhileOneIsPendingOrReadyAsksForNothing) {
     EXPECT_EQ(log_count("loading intersitial ad"), 1);
 }
 
-TEST_F(Interstitial, ReadyButExpiredTakesTheNotReadyPathAndStaysReady) {
+TEST_F(Interstitial, AnExpiredAdTakesTheNotReadyPathAndMakesWayForAFreshOne) {
     configure([](auto& c) { c.expiry = 5; });
     start();
     run_past_startup();
@@ -86,8 +86,12 @@ TEST_F(Interstitial, ReadyButExpiredTakesTheNotReadyPathAndStaysReady) {
     manager->ShowAdmobInterstitialAd();
     run(0.1);
     EXPECT_EQ(shows(AdFormat::Interstitial), 0);
-    EXPECT_EQ(requests(AdFormat::Interstitial), 1);
-    EXPECT_TRUE(flag("isLoadingIntersitialAd"));
+    EXPECT_EQ(requests(AdFormat::Interstitial), 2);
+    EXPECT_EQ(adnet::AdNetwork::instance().destroys(AdFormat::Interstitial), 1);
+    run(0.5);
+    manager->ShowAdmobInterstitialAd();
+    run(0.1);
+    EXPECT_EQ(shows(AdFormat::Interstitial), 1);
 }
 
 TEST_F(Interstitial, StopShowingAdsShowsNothing) {

@@ -11,12 +11,12 @@
 #include <variant>
 #include <vector>
 
-#include "engine/app/headless_platform.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/service_thread.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/platform/headless_platform.h"
 #include "game/ads/BannerAds.h"
 #include "packages/adnet/ad_network.h"
 

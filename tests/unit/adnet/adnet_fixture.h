@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/headless_platform.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/service_thread.h"
+#include "engine/platform/headless_platform.h"
 #include "packages/adnet/ad_network.h"
 
 namespace adnettest {

@@ -104,6 +104,27 @@ TEST_F(FullScreen, AShownAdSendsTheGameAwayAndBackAroundItsEvents) {
         }
 }
 
+TEST_F(FullScreen, APlayerWhoClosesEarlyLeavesHalfwayWithoutTheReward) {
+    for (const Format& f : formats()) {
+        SetUp();
+        configure([](auto& c) {
+            c.ad_length = 4;
+            c.grant_reward = false;
+        });
+        auto ad = load_one(*this, f);
+        listen(*this, *ad);
+        f.show(*this, *ad);
+        // What the player does was decided when the ad came on screen.
+        configure([](auto& c) { c.grant_reward = true; });
+        run(1.9);
+        EXPECT_NE(events_.back(), "closed") << name(f);
+        run(0.2);
+        EXPECT_THAT(events_, ElementsAre("background", "opened", "impression", "paid", "foreground",
+                                         "closed"))
+            << name(f);
+    }
+}
+
 TEST_F(FullScreen, LoadFailuresReachTheCallbackWithoutAnAd) {
     configure([](auto& c) { c.fill = false; });
     for (const Format& f : formats()) {

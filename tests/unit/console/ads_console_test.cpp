@@ -25,24 +25,33 @@ TEST_F(AdsConsoleTest, SettingsChangeTheNetworkAndTheDevice) {
                   "ads fail-load on\n"
                   "ads fail-show on\n"
                   "ads internet off\n"
-                  "ads memory 1536\n"),
+                  "ads memory 1536\n"
+                  "ads reward-after-close on\n"
+                  "ads close-early on\n"
+                  "ads expiry 30\n"),
               0)
         << out.str();
     const adnet::NetworkConfig c = config();
     EXPECT_TRUE(c.consent_required && c.consent_error && c.form_error && c.fail_load &&
-                c.fail_show);
+                c.fail_show && c.reward_after_close);
+    EXPECT_FALSE(c.grant_reward);
+    EXPECT_DOUBLE_EQ(c.expiry, 30);
     EXPECT_FALSE(c.fill);
     EXPECT_FALSE(c.internet);
     EXPECT_DOUBLE_EQ(c.latency, 1.5);
     EXPECT_DOUBLE_EQ(c.ad_length, 7);
     EXPECT_FALSE(app.platform().internet_reachable());
     EXPECT_EQ(app.platform().system_memory_mb(), 1536);
+    ASSERT_EQ(run("ads close-early off\nads reward-after-close off\n"), 0) << out.str();
+    EXPECT_TRUE(config().grant_reward);
+    EXPECT_FALSE(config().reward_after_close);
 }
 
 TEST_F(AdsConsoleTest, BadSettingsAndFormatsAreScriptErrors) {
-    for (const char* line : {"ads fill maybe", "ads latency -1", "ads memory 2.5", "ads memory -3",
-                             "ads speed 3", "ads fill", "ads fill on off",
-                             "expect ads.requests(video) == 0", "expect ads.shows == 0"}) {
+    for (const char* line :
+         {"ads fill maybe", "ads latency -1", "ads memory 2.5", "ads memory -3", "ads speed 3",
+          "ads fill", "ads fill on off", "ads close-early yes", "ads expiry -5", "ads expiry soon",
+          "expect ads.requests(video) == 0", "expect ads.shows == 0"}) {
         EXPECT_EQ(run(line), cargame::QaConsole::kScriptError) << line << "\n" << out.str();
     }
 }
