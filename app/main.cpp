@@ -4,12 +4,16 @@
 // all content.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +25,20 @@
 #include "app/service_setup.h"
 #include "app/temp_folder.h"
 #include "engine/app/application.h"
-#include "engine/app/headless_platform.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/log.h"
+#include "engine/platform/headless_platform.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+// A frame step below a ten-thousandth of a second makes a minute of game time
+// more than half a million frames; above one second the game time of a frame is
+// capped anyway (a frame counts at most 0.1 s), so a longer step means nothing.
+constexpr double kShortestFrameStep = 1e-4;
+constexpr double kLongestFrameStep = 1.0;
+// A day: the longest plain run, and the latest moment of a screenshot.
+constexpr double kLongestRun = 86400;
 
 struct CommandLine {
     bool headless = false;
@@ -57,6 +68,47 @@ std::vector<std::filesystem::path> content_roots(const CommandLine& cl) {
     return roots;
 }
 
+std::string shown_number(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// A finite decimal number of seconds within [low, high]. CLI::Range alone lets
+// nan through, since no comparison refuses it.
+CLI::Validator seconds_between(double low, double high) {
+    const std::string range = shown_number(low) + " to " + shown_number(high);
+    return CLI::Validator(
+        [low, high, range](std::string& text) -> std::string {
+            double value = 0;
+            const char* last = text.data() + text.size();
+            const auto [end, ec] = std::from_chars(text.data(), last, value);
+            if (ec != std::errc() || end != last || !std::isfinite(value) || value < low ||
+                value > high)
+                return text + " is not a number of seconds from " + range;
+            return {};
+        },
+        "SECONDS (" + range + ")");
+}
+
+// A decimal number that fits the seed's 64 bits, rewritten in plain digits:
+// CLI11 by itself reads "-1" as 2^64 - 1, an overflow as the largest value and
+// "010" as octal.
+CLI::Validator seed_number() {
+    const std::string range = "0 to " + std::to_string(std::numeric_limits<uint64_t>::max());
+    return CLI::Validator(
+        [range](std::string& text) -> std::string {
+            uint64_t value = 0;
+            const char* last = text.data() + text.size();
+            const auto [end, ec] = std::from_chars(text.data(), last, value);
+            if (ec != std::errc() || end != last)
+                return text + " is not a whole number from " + range;
+            text = std::to_string(value);
+            return {};
+        },
+        "N (" + range + ")");
+}
+
 bool display_available() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name); v && *v) return true;
@@ -67,7 +119,8 @@ int validate_content(const CommandLine& cl) {
     engine::Application::install_asset_loaders(content_roots(cl));
     engine::ContentLoader loader(content_roots(cl));
     const std::vector<std::string> errors = loader.validate_all();
-    for (const std::string& line : errors) std::cout << line << '\n';
+    // Escaped as the log is, so a name in a content file cannot forge a line.
+    for (const std::string& line : errors) std::cout << engine::log_escape(line) << '\n';
     if (!errors.empty()) return 1;
     std::cout << "content OK\n";
     return 0;
@@ -127,14 +180,15 @@ int main(int argc, char** argv) {
     auto* screenshot =
         cli.add_option("--screenshot", cl.screenshot, "Write a picture of the window to FILE");
     cli.add_option("--at", cl.screenshot_at, "When to take the screenshot, in seconds")
-        ->check(CLI::NonNegativeNumber)
+        ->check(seconds_between(0, kLongestRun))
         ->needs(screenshot);
-    cli.add_option("--seed", cl.seed, "Seed of the game's random numbers");
+    cli.add_option("--seed", cl.seed, "Seed of the game's random numbers")
+        ->transform(seed_number());
     cli.add_option("--frame-step", cl.frame_step, "Seconds of one frame (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
+        ->check(seconds_between(kShortestFrameStep, kLongestFrameStep));
     auto* duration =
         cli.add_option("--duration", cl.duration, "Seconds to run without a script (default 20)")
-            ->check(CLI::Range(0.0, 86400.0));
+            ->check(seconds_between(0, kLongestRun));
     cli.add_flag("--validate-content", cl.validate_content, "Check all content and exit");
     script->excludes(scene)->excludes(duration);
     try {

@@ -128,6 +128,7 @@ void run(QaConsole& console, const ScriptLine& line) {
 void frames(QaConsole& console, const ScriptLine& line) {
     const int32_t n = int_argument(line.args, "a number of frames");
     if (n < 0) throw ScriptError("a number of frames cannot be negative");
+    QaConsole::limit_frames(n, std::to_string(n) + " frames");
     console.run_frames(n);
     console.say("ran " + std::to_string(n) + " frames");
 }
@@ -226,7 +227,7 @@ void pref(QaConsole& console, const ScriptLine& line) {
     }
     const std::string_view rest = reader.rest();
     if (rest.empty()) throw ScriptError("expected a text after the key (\"\" for the empty text)");
-    const std::string text = strip_quotes(rest);
+    const std::string text = parse_line_text(rest);
     prefs.set_string(key, text);
     console.say(key + " = " + quoted(text));
 }

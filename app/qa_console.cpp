@@ -10,6 +10,16 @@
 
 namespace cargame {
 
+namespace {
+
+std::string seconds_text(double seconds) {
+    std::ostringstream text;
+    text << seconds << " s";
+    return text.str();
+}
+
+}  // namespace
+
 QaConsole::QaConsole(engine::Application& app, QaLog& log)
     : app_(app), log_(log), expressions_(app.world()) {}
 
@@ -108,11 +118,16 @@ void QaConsole::run_frames(int64_t count) {
     for (int64_t i = 0; i < count; ++i) app_.tick(app_.frame_step());
 }
 
+void QaConsole::limit_frames(double frames, const std::string& asked) {
+    if (!(frames <= static_cast<double>(kMaxFrames)))
+        throw ScriptError(asked + " is more than the " + std::to_string(kMaxFrames) +
+                          " frames one command may run");
+}
+
 int64_t QaConsole::frames_covering(double seconds) const {
     const double frames = seconds / app_.frame_step();
-    if (!(frames <= static_cast<double>(kMaxFrames)))
-        throw ScriptError(std::to_string(seconds) + " s is more than " +
-                          std::to_string(kMaxFrames) + " frames of the current step");
+    limit_frames(frames,
+                 seconds_text(seconds) + " at a frame step of " + seconds_text(app_.frame_step()));
     // A remainder left by decimal input (2 / (1/60) = 120.000...01) is not a frame.
     return static_cast<int64_t>(std::ceil(frames - 1e-6));
 }

@@ -33,7 +33,8 @@ class QaConsole {
     static constexpr int kPassed = 0;
     static constexpr int kFailed = 1;
     static constexpr int kScriptError = 2;
-    // A single run, until or within may not ask for more frames than this.
+    // A single frames, run or until may not ask for more frames than this, so a
+    // typo cannot keep a CI job busy for hours.
     static constexpr int64_t kMaxFrames = 10'000'000;
     // After a load, frames run until the new scene's components have started, at most this many.
     static constexpr int kMaxStartFrames = 60;
@@ -69,6 +70,9 @@ class QaConsole {
     void run_frames(int64_t count);
     // Whole frames of the current step covering that much real time.
     int64_t frames_covering(double seconds) const;
+    // Throws ScriptError when `frames` (what the script asked: "5 s", "80 frames")
+    // is more than kMaxFrames.
+    static void limit_frames(double frames, const std::string& asked);
     // Asks for a scene (a direct load or the boot), then runs frames until the
     // new scene is live and its components have started. False (after one
     // frame) when no new scene came.

@@ -1,5 +1,6 @@
 #include "app/qa_parser.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -125,6 +126,18 @@ std::optional<CompareOp> compare_op_from(std::string_view word) {
     return std::nullopt;
 }
 
+// `text` as a finite double: invalid_argument when it is no number as scripts
+// write them (inf and nan are words, not numbers), result_out_of_range when it
+// is beyond what a double holds (1e400).
+std::errc read_double(std::string_view text, double* out) {
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, *out);
+    if (end != last) return std::errc::invalid_argument;
+    if (ec == std::errc::result_out_of_range) return ec;
+    if (ec != std::errc() || !std::isfinite(*out)) return std::errc::invalid_argument;
+    return std::errc();
+}
+
 void expect_end(TermReader& reader, std::string_view args) {
     if (!reader.at_end())
         throw ScriptError("unexpected " + quote(reader.rest()) + " at the end of " + quote(args));
@@ -133,6 +146,8 @@ void expect_end(TermReader& reader, std::string_view args) {
 }  // namespace
 
 std::vector<ScriptLine> split_script(std::string_view script) {
+    // Some editors start a UTF-8 file with a byte-order mark; it is not a command.
+    if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
     std::vector<ScriptLine> lines;
     int number = 0;
     size_t start = 0;
@@ -272,11 +287,10 @@ engine::Value parse_number(std::string_view text) {
         throw ScriptError(quote(text) + " is not a number");
     }
     double d = 0;
-    auto [end, ec] = std::from_chars(first, last, d);
-    if (ec != std::errc() || end != last || !std::isfinite(d))
-        throw ScriptError(quote(text) + " is not a number");
-    if (std::fabs(d) > std::numeric_limits<float>::max())
-        throw ScriptError(quote(text) + " is too large");
+    const std::errc read = read_double(text, &d);
+    if (read == std::errc::invalid_argument) throw ScriptError(quote(text) + " is not a number");
+    if (read != std::errc() || std::fabs(d) > FLT_MAX)
+        throw ScriptError(quote(text) + " is out of the range of a float");
     return static_cast<float>(d);
 }
 
@@ -284,8 +298,10 @@ double parse_amount(std::string_view text, std::string_view what) {
     if (text.empty()) throw ScriptError("expected " + std::string(what));
     // Parsed as a double: 0.02 read as a float would make 1 s more than 50 frames of 0.02 s.
     double d = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d))
+    const std::errc read = read_double(text, &d);
+    if (read == std::errc::result_out_of_range)
+        throw ScriptError(std::string(what) + " is out of range: " + quote(text));
+    if (read != std::errc())
         throw ScriptError(std::string(what) + " must be a number, not " + quote(text));
     if (d < 0) throw ScriptError(std::string(what) + " cannot be negative: " + quote(text));
     return d;
@@ -325,6 +341,13 @@ std::string strip_quotes(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
     return std::string(text);
+}
+
+std::string parse_line_text(std::string_view text) {
+    if (text.starts_with('"') && (text.size() < 2 || !text.ends_with('"')))
+        throw ScriptError("a text that starts with a double quote must end with one: " +
+                          std::string(text));
+    return strip_quotes(text);
 }
 
 Operand parse_operand(std::string_view text) {

@@ -37,7 +37,8 @@ struct ScriptLine {
 };
 
 // The command lines of a script; blank lines and comments (`#` outside double
-// quotes, to the end of the line) are dropped.
+// quotes, to the end of the line) are dropped, and so is a UTF-8 byte-order mark
+// at the start.
 std::vector<ScriptLine> split_script(std::string_view script);
 
 // Cuts a line's arguments into terms.
@@ -93,6 +94,9 @@ double parse_amount(std::string_view text, std::string_view what);
 std::string parse_quoted(std::string_view text);
 // Removes one pair of surrounding double quotes, nothing else (`""` is the empty text).
 std::string strip_quotes(std::string_view text);
+// The rest of a line as one text (`pref string`): as strip_quotes, but a text
+// that opens a double quote must end with one, so `"abc` is a script error.
+std::string parse_line_text(std::string_view text);
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains, Near };
 const char* compare_op_text(CompareOp op);

@@ -37,6 +37,7 @@ void parse_every_way(const cargame::ScriptLine& line) {
         }
     });
     tolerate_script_errors([&] { parse_expression(line.text); });
+    tolerate_script_errors([&] { parse_line_text(args); });
     strip_quotes(args);
 }
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the scene loader as a scene file, with a few
 // prefabs and component classes of every field kind to reach. Whatever the
-// bytes, the loader must not crash or leak, and a scene it refuses must come
-// with at least one error line.
+// bytes, the loader must not crash or leak, a scene it refuses must come
+// with at least one error line, and every line must stay one line.
 
 #include <unistd.h>
 
@@ -157,5 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<engine::Scene> scene = g_loader->build_scene_from_text("Fuzz", text);
     if (!scene && log.count(engine::LogLevel::Error) == 0) std::abort();
     if (scene && log.count(engine::LogLevel::Error) != 0) std::abort();
+    for (const engine::LogLine& line : log.lines())
+        if (line.text.find_first_of("\r\n") != std::string::npos) std::abort();
     return 0;
 }

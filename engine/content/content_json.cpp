@@ -1,10 +1,12 @@
 #include "engine/content/content_json.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "engine/content/content_report.h"
@@ -39,13 +41,21 @@ TextPosition position_of_byte(std::string_view text, size_t byte) {
 
 namespace {
 
+// A number too large for a double (1e400): where it starts, 0-based, and as written.
+struct NumberOverflow {
+    size_t start = 0;
+    std::string token;
+};
+
 // Builds the document as nlohmann's own parser does, and notes keys given
-// twice in one object (which would silently replace the first).
+// twice in one object (which would silently replace the first) and a number
+// out of range (which it reports without a position).
 class KeyCheckingSax {
   public:
     explicit KeyCheckingSax(Json& doc) : dom_(doc) {}
 
     const std::set<std::string>& repeated() const { return repeated_; }
+    const std::optional<NumberOverflow>& overflow() const { return overflow_; }
 
     bool null() { return dom_.null(); }
     bool boolean(bool v) { return dom_.boolean(v); }
@@ -70,16 +80,34 @@ class KeyCheckingSax {
     }
     bool start_array(std::size_t n) { return dom_.start_array(n); }
     bool end_array() { return dom_.end_array(); }
+    // The parser reports an overflow at the end of the number it just read.
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-        return dom_.parse_error(position, token, e);
+        if constexpr (std::is_same_v<Exception, Json::out_of_range>) {
+            overflow_ = NumberOverflow{position - std::min(position, token.size()), token};
+            return false;
+        } else {
+            return dom_.parse_error(position, token, e);
+        }
     }
 
   private:
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
     std::vector<std::set<std::string>> open_;
     std::set<std::string> repeated_;
+    std::optional<NumberOverflow> overflow_;
 };
+
+std::string at_position(const std::string& file, std::string_view text, size_t byte) {
+    const TextPosition pos = position_of_byte(text, byte);
+    return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+}
+
+// A number of a thousand digits is shown by its start.
+std::string shown_number_token(const std::string& token) {
+    constexpr size_t kMaxShown = 24;
+    return token.size() <= kMaxShown ? token : token.substr(0, kMaxShown) + "...";
+}
 
 }  // namespace
 
@@ -89,14 +117,18 @@ std::optional<Json> parse_content_json(std::string_view text, const std::string&
         Json doc;
         KeyCheckingSax sax(doc);
         Json::sax_parse(text.begin(), text.end(), &sax);
+        if (const std::optional<NumberOverflow>& overflow = sax.overflow()) {
+            report.add_line(at_position(file, text, overflow->start + 1) +
+                            ": bad JSON: the number " + shown_number_token(overflow->token) +
+                            " is out of range");
+            return std::nullopt;
+        }
         for (const std::string& key : sax.repeated())
             report.error(file, "", "the key \"" + key + "\" is given twice in one object");
         if (!sax.repeated().empty()) return std::nullopt;
         return doc;
     } catch (const Json::parse_error& e) {
-        const TextPosition pos = position_of_byte(text, e.byte);
-        report.add_line(file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) +
-                        ": bad JSON: " + parse_message(e.what()));
+        report.add_line(at_position(file, text, e.byte) + ": bad JSON: " + parse_message(e.what()));
     } catch (const Json::exception& e) {
         report.error(file, "", std::string("bad JSON: ") + e.what());
     }

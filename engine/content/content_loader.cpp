@@ -18,12 +18,6 @@ std::string shown(const fs::path& p) {
     return p.lexically_normal().generic_string();
 }
 
-std::string printable(const std::string& name) {
-    std::string out;
-    for (char c : name) out += c == '\0' ? std::string("\\0") : std::string(1, c);
-    return out;
-}
-
 // Scene and prefab names come from content and from script lines; as file
 // names they must not leave the content folders.
 bool safe_name(const std::string& name, const char* what, std::string* why) {
@@ -31,7 +25,7 @@ bool safe_name(const std::string& name, const char* what, std::string* why) {
                      name.find('\\') != std::string::npos || name.find("..") != std::string::npos ||
                      name.find('\0') != std::string::npos;
     if (bad)
-        *why = "\"" + printable(name) + "\" is not a valid " + what +
+        *why = "\"" + name + "\" is not a valid " + what +
                " name (it may not be empty or hold \"/\", \"\\\", \"..\" or NUL)";
     return !bad;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: three levels, printed as "I text", "W text", "E text".
 // Any thread may log; a capture sink keeps lines for tests and the console.
+// Every entry is one line: Log::write escapes what it is given, so a scene
+// name, a web address or a saved text can never forge a line of its own.
 
 #include <functional>
 #include <string>
@@ -18,6 +20,11 @@ struct LogLine {
 
 char log_level_letter(LogLevel level);
 
+// The text with control characters shown as \n, \r, \t or \xNN (C1 controls
+// byte by byte) and bytes that are not UTF-8 as \xNN; UTF-8 text is left as
+// it is. The log applies it to every entry.
+std::string log_escape(std::string_view text);
+
 class Log {
   public:
     using Sink = std::function<void(const LogLine&)>;
@@ -25,6 +32,7 @@ class Log {
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
+    // Sinks and stderr both get the text through log_escape.
     static void write(LogLevel level, std::string_view text);
 
     // Printing to stderr is on by default; tests and the console turn it off or on.

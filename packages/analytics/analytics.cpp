@@ -46,12 +46,6 @@ bool is_name_char(char c) {
     return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Refused names come from callers we do not trust to be printable: quoted and
-// escaped as JSON, so a newline cannot forge a log line.
-std::string quoted_for_log(std::string_view text) {
-    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // "2024-05-01T12:34:56.789Z"
 std::string utc_now_iso8601() {
     using namespace std::chrono;
@@ -143,7 +137,7 @@ bool Analytics::is_valid_event_name(std::string_view name) {
 
 void Analytics::log_event(std::string_view name) {
     if (!is_valid_event_name(name)) {
-        engine::Log::error("Analytics: refused the event name " + quoted_for_log(name) +
+        engine::Log::error("Analytics: refused the event name \"" + std::string(name) + "\"" +
                            ": it must be 1 to " + std::to_string(kMaxEventNameLength) +
                            " letters, digits and underscores, starting with a letter");
         return;

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Outcome {
     int exit_code = -1;
@@ -97,6 +98,10 @@ TEST_F(CargameBinary, ScriptExitCodes) {
         {"set time.scale [1, 2\n", 2, "line 1: ERROR: '[' is not closed"},
         {"load No Such Scene\n", 2, "scene \"No Such Scene\" could not be loaded"},
         {"quit\nexpect obj(/World).active == true\n", 0, "script passed: 0 expectations held"},
+        {"\xEF\xBB\xBFload Console Fixture\nexpect obj(/World).child_count == 3\n", 0,
+         "script passed: 1 expectations held"},
+        {"pref int UserMoney 5\npref string PlayerName \"Ann\n", 2,
+         "line 2: ERROR: a text that starts with a double quote must end with one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -145,6 +150,22 @@ TEST_F(CargameBinary, AScriptWithoutSaveFolderLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_empty(tmp));
 }
 
+TEST_F(CargameBinary, NamesFromContentCannotForgeOutputLines) {
+    const fs::path content = dir.path() / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "scenes" / "Forged.json")
+        << R"({"objects": [{"name": "A", "positon\nE forged": [0, 0, 0]}]})";
+    const std::string shown = R"(/A: unknown key "positon\nE forged")";
+    const Outcome script = run_script("load Forged\n", {"--content", content.string()});
+    EXPECT_EQ(script.exit_code, 2) << script.output;
+    EXPECT_THAT(script.output, HasSubstr("Forged.json: " + shown + "\n"));
+    const Outcome validate = run_cargame({"--validate-content", "--content", content.string()});
+    EXPECT_EQ(validate.exit_code, 1) << validate.output;
+    EXPECT_THAT(validate.output, HasSubstr("Forged.json: " + shown + "\n"));
+    for (const Outcome& o : {script, validate})
+        EXPECT_THAT(o.output, Not(HasSubstr("\nE forged"))) << o.output;
+}
+
 TEST_F(CargameBinary, CommandLine) {
     const std::string save = (dir.path() / "save").string();
     struct Case {
@@ -162,6 +183,24 @@ TEST_F(CargameBinary, CommandLine) {
         {{"--script", (dir.path() / "missing.qa").string()}, 2, ""},
         {{"--script", CARGAME_BINARY, "--scene", "Startup"}, 2, "excludes"},
         {{"--frame-step", "0", "--duration", "0"}, 2, ""},
+        {{"--frame-step", "nan", "--duration", "0"},
+         2,
+         "--frame-step: nan is not a number of seconds from 0.0001 to 1"},
+        {{"--frame-step", "inf", "--duration", "0"}, 2, "--frame-step: inf is not"},
+        {{"--frame-step", "-0.01", "--duration", "0"}, 2, "--frame-step: -0.01 is not"},
+        {{"--frame-step", "1e9", "--duration", "0"}, 2, "--frame-step: 1e9 is not"},
+        {{"--duration", "nan"}, 2, "--duration: nan is not a number of seconds from 0 to 86400"},
+        {{"--seed", "-1", "--duration", "0"},
+         2,
+         "--seed: -1 is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616", "--duration", "0"},
+         2,
+         "--seed: 18446744073709551616 is not"},
+        {{"--seed", "0x10", "--duration", "0"}, 2, "--seed: 0x10 is not"},
+        {{"--headless", "--save-dir", save, "--duration", "0", "--seed", "18446744073709551615",
+          "--frame-step", "1"},
+         0,
+         ""},
         {{"--validate-content", "--content", fixtures}, 0, "content OK"},
         {{"--headless", "--save-dir", save, "--duration", "0.1"}, 0, ""},
         {{"--headless", "--save-dir", save, "--content", fixtures, "--scene", "Console Fixture",

@@ -126,6 +126,15 @@ TEST_F(ConsoleTest, ScriptErrorsStopTheScriptAndNameTheLine) {
          "line 2: ERROR: load needs a scene name"},
         {"set Garage.Title \"a\"\nload No Such Scene\nset Garage.Title \"b\"\n",
          "line 2: ERROR: scene \"No Such Scene\" could not be loaded"},
+        {"set Garage.Title \"a\"\nexpect Garage.speed == 1e400\nset Garage.Title \"b\"\n",
+         "line 2: ERROR: \"1e400\" is out of the range of a float"},
+        {"set Garage.Title \"a\"\npref string Motto \"abc # no comment\nset Garage.Title \"b\"\n",
+         "line 2: ERROR: a text that starts with a double quote must end with one: \"abc # no "
+         "comment"},
+        {"set Garage.Title \"a\"\nframes 10000001\nset Garage.Title \"b\"\n",
+         "line 2: ERROR: 10000001 frames is more than the 10000000 frames one command may run"},
+        {"set Garage.Title \"a\"\nrun 1e400\nset Garage.Title \"b\"\n",
+         "line 2: ERROR: seconds is out of range: \"1e400\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -263,10 +272,12 @@ TEST_F(ConsoleTest, PrefCommandsAndRoots) {
     EXPECT_EQ(app.prefs().get_string("Empty", "unset"), "");
     for (const char* bad :
          {"pref int", "pref int Key", "pref int Key 1.5", "pref int Key 3000000000",
-          "pref int Key 1 2", "pref string Key", "pref float Key 1", "pref"}) {
+          "pref int Key 1 2", "pref string Key", "pref float Key 1", "pref",
+          "pref string Key \"abc", "pref string Key \"", "pref string Key \"abc\" def"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(run(bad), QaConsole::kScriptError);
     }
+    EXPECT_FALSE(app.prefs().has_key("Key"));
 }
 
 TEST_F(ConsoleTest, LogExpectationsLookAtLinesSinceTheLastClear) {

@@ -31,6 +31,14 @@ TEST(QaParser, SplitDropsCommentsAndBlankLinesAndKeepsLineNumbers) {
     EXPECT_EQ(lines[3].args, "2");
 }
 
+TEST(QaParser, SplitIgnoresAByteOrderMarkAtTheStart) {
+    const std::vector<ScriptLine> lines = split_script("\xEF\xBB\xBFload Menu\nrun 1\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].number, 1);
+    EXPECT_EQ(lines[0].command, "load");
+    EXPECT_EQ(lines[0].args, "Menu");
+}
+
 TEST(QaParser, TermsEndAtSpacesOutsideQuotesAndBrackets) {
     TermReader reader(R"(  obj(/Main Menu/Play (1)).active  ==  "a b"  [1, 2,  3] within 3 )");
     std::vector<std::string> terms;
@@ -78,6 +86,35 @@ TEST(QaParser, BadValuesAreScriptErrors) {
                              "[1][2]", R"("open)", R"("a\q")", R"("a" "b")", "a b"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parse_operand(text), ScriptError);
+    }
+}
+
+TEST(QaParser, NumbersBeyondTheirRangeSaySo) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1e400", "\"1e400\" is out of the range of a float"},
+        {"-1e400", "\"-1e400\" is out of the range of a float"},
+        {"1e39", "\"1e39\" is out of the range of a float"},
+        {"3000000000", "\"3000000000\" is out of the range of a 32-bit integer"},
+        {"1e4x", "\"1e4x\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parse_number(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    try {
+        parse_amount("1e400", "seconds");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_STREQ(e.what(), "seconds is out of range: \"1e400\"");
     }
 }
 
@@ -239,6 +276,23 @@ TEST(QaParser, QuotesAndAmounts) {
     EXPECT_EQ(strip_quotes(R"("")"), "");
     EXPECT_EQ(strip_quotes(R"(say "hi")"), R"(say "hi")");
     EXPECT_EQ(strip_quotes(R"(")"), R"(")");
+    struct Text {
+        const char* line;
+        const char* text;
+    };
+    const Text texts[] = {
+        {R"("Ann Lee")", "Ann Lee"},        {R"("")", ""},
+        {R"(say "hi")", R"(say "hi")"},     {R"(5" screen)", R"(5" screen)"},
+        {R"("a" and "b")", R"(a" and "b)"},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.line);
+        EXPECT_EQ(parse_line_text(t.line), t.text);
+    }
+    for (const char* open : {R"("abc)", R"(")", R"("abc" def)"}) {
+        SCOPED_TRACE(open);
+        EXPECT_THROW(parse_line_text(open), ScriptError);
+    }
     EXPECT_DOUBLE_EQ(parse_amount("0.02", "s"), 0.02);
     EXPECT_DOUBLE_EQ(parse_amount("3", "s"), 3);
     for (const char* bad : {"", "-1", "x", "1s", "inf", "nan"}) {

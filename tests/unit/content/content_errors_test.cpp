@@ -48,6 +48,23 @@ std::vector<BrokenCase> broken_cases() {
         {"bad JSON, with line and column", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}",
          "$S:2:16: bad JSON: syntax error while parsing object key - unexpected ','; expected "
          "string literal"},
+        {"number beyond a double, with line and column",
+         "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, -1e400, 0]}]}",
+         "$S:2:33: bad JSON: the number -1e400 is out of range"},
+        {"number of 401 digits in a field", probe_scene("\"speed\": 1" + std::string(400, '0')),
+         "$S:2:77: bad JSON: the number 100000000000000000000000... is out of range"},
+        {"number beyond a double in a prefab",
+         R"({"objects": [{"prefab": "big", "name": "P"}]})",
+         "$P/big.json:1:27: bad JSON: the number 1e400 is out of range",
+         {{"big", R"({"name": "Big", "scale": [1e400, 1, 1]})"}},
+         "$S: /P.prefab: the prefab \"big\" cannot be read ($P/big.json)"},
+        // The JSON escapes \n and \t become control characters in the names; the
+        // log shows them escaped again, so each error stays one line.
+        {"field name holding a newline", probe_scene(R"("spe\nE ed": 1)"),
+         A + R"(spe\nE ed: ProbeAll has no field "spe\nE ed")"},
+        {"object name holding a tab and a return",
+         R"({"objects": [{"name": "Tab\tE\r", "positon": [0, 0, 0]}]})",
+         R"($S: /Tab\tE\r: unknown key "positon")"},
         {"not a scene", "[]", "$S: a scene is {\"objects\": [...]}, found array"},
         {"unknown top-level key", R"({"objects": [], "objs": []})",
          "$S: unknown key \"objs\" (a scene is {\"objects\": [...]})"},
@@ -243,6 +260,14 @@ TEST_F(ContentErrors, EachBrokenSnippetGivesItsOneErrorAndNoScene) {
         EXPECT_EQ(scene, nullptr);
         EXPECT_EQ(log.texts(engine::LogLevel::Error), expected);
     }
+}
+
+TEST_F(ContentErrors, ASceneNameHoldingANewlineIsReportedOnOneLine) {
+    engine::LogCapture log;
+    EXPECT_EQ(loader()->build_scene("Lost\nE forged"), nullptr);
+    const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("no scene named \"Lost\\nE forged\" in ")) << errors[0];
 }
 
 TEST_F(ContentErrors, EveryProblemOfAFileIsReportedInFileOrder) {

@@ -118,7 +118,7 @@ TEST_F(ContentLoaderTest, NamesThatWouldLeaveTheContentFoldersAreRefused) {
     EXPECT_TRUE(scene.objects().empty());
     engine::LogCapture log;
     content->build_scene(std::string("Menu\0x", 6));
-    EXPECT_TRUE(log.has("\"Menu\\0x\" is not a valid scene name"));
+    EXPECT_TRUE(log.has("\"Menu\\x00x\" is not a valid scene name"));
 }
 
 TEST_F(ContentLoaderTest, TheSourceFeedsTheSceneManager) {

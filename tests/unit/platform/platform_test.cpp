@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/headless_platform.h"
 #include "engine/core/log.h"
+#include "engine/platform/headless_platform.h"
 
 namespace engine {
 namespace {
@@ -73,7 +73,7 @@ TEST(PlatformUrl, RefusalCannotForgeLogLines) {
     std::vector<std::string> errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].find_first_of("\r\n"), std::string::npos);
-    EXPECT_NE(errors[0].find("\\x0AE forged line\\x0D"), std::string::npos);
+    EXPECT_NE(errors[0].find("\\nE forged line\\r"), std::string::npos);
 }
 
 TEST(HeadlessPlatform, RecordsOpenedAddressesInOrder) {
