@@ -13,7 +13,7 @@
 #include "app/temp_folder.h"
 #include "bench/bench_clock.h"
 #include "engine/app/application.h"
-#include "engine/app/headless_platform.h"
+#include "engine/platform/headless_platform.h"
 #include "packages/adnet/ad_network.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/platform.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 

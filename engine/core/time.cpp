@@ -35,6 +35,12 @@ void Time::set_time_scale(float scale) {
         Log::warning("time scale " + std::to_string(scale) + " refused: it must be 0 or more");
         return;
     }
+    if (scale > kMaxTimeScale) {
+        Log::warning("time scale " + std::to_string(scale) +
+                     " is above the fastest the game runs; " + std::to_string(kMaxTimeScale) +
+                     " is used");
+        scale = kMaxTimeScale;
+    }
     World::current().time_state().time_scale = scale;
 }
 

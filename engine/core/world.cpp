@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/core/behaviour.h"
@@ -151,11 +152,18 @@ void World::run_starts() {
 void World::run_fixed_steps() {
     time_.fixed_accumulator += time_.delta_time;
     const float frame_delta = time_.delta_time;
+    int steps = 0;
     while (time_.fixed_accumulator + kTimeEpsilon >= time_.fixed_delta_time) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            // Catching up would take longer than the frame: drop the backlog.
+            time_.fixed_accumulator = std::fmod(time_.fixed_accumulator, time_.fixed_delta_time);
+            break;
+        }
         time_.fixed_accumulator -= time_.fixed_delta_time;
         time_.delta_time = time_.fixed_delta_time;
         run_pass(fixed_updaters_, "fixed_update", [](Component& c) { c.fixed_update(); });
         for (size_t i = 0; i < fixed_hooks_.size(); ++i) fixed_hooks_[i].second();
+        ++steps;
     }
     time_.delta_time = frame_delta;
 }

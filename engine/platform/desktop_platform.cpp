@@ -1,4 +1,4 @@
-#include "engine/app/desktop_platform.h"
+#include "engine/platform/desktop_platform.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/app/platform.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/app/headless_platform.h"
+#include "engine/platform/headless_platform.h"
 
 #include "engine/core/log.h"
 

@@ -3,7 +3,7 @@
 // address is only recorded and logged, so scripts can check app.opened_url.
 // Main thread only, like Platform.
 
-#include "engine/app/platform.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/app/platform.h"
+#include "engine/platform/platform.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,11 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/headless_platform.h"
 #include "engine/core/log.h"
+#include "engine/platform/headless_platform.h"
 
 namespace engine {
 
@@ -68,21 +67,6 @@ bool authority_has_host(std::string_view authority) {
     return after_host.front() == ':' && is_digits(after_host.substr(1));
 }
 
-// Control characters are shown as \xNN so a refused address cannot forge log lines.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::string_view trim_blanks(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -133,7 +117,8 @@ bool Platform::is_openable_url(std::string_view url) {
 
 bool Platform::open_url(std::string_view url) {
     if (!is_openable_url(url)) {
-        Log::error("Refused to open web address \"" + printable(url) +
+        // The log shows control characters escaped, so the address cannot forge a line.
+        Log::error("Refused to open web address \"" + std::string(url) +
                    "\": only http and https addresses with a host are opened");
         return false;
     }

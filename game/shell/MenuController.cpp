@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/app/platform.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saturating.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/CallAds.h"

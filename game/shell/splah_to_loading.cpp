@@ -1,10 +1,10 @@
 #include "game/shell/splah_to_loading.h"
 
-#include "engine/app/platform.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "game/ads/CallAds.h"
 
 void splah_to_loading::describe(engine::TypeInfo<splah_to_loading>& t) {

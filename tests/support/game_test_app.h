@@ -1,7 +1,8 @@
 #pragma once
 // What the game's scene tests share: an Application's options over the
-// fixture scenes and the shipped content, and a fresh simulated ad network
-// with no ad components left from an earlier test.
+// fixture scenes and the shipped content, and the reset of the state the
+// game keeps outside its scenes (singletons, static fields, the simulated
+// services), so no test sees what an earlier one left.
 
 #include <filesystem>
 
@@ -10,7 +11,14 @@
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/BannerAds.h"
 #include "game/ads/CallAds.h"
+#include "game/shell/ABC.h"
+#include "game/shell/MenuController.h"
+#include "game/shell/PlayerSelectionController.h"
+#include "game/shell/SoundController.h"
 #include "packages/adnet/ad_network.h"
+#include "packages/analytics/analytics.h"
+#include "packages/rewards/reward_clock.h"
+#include "packages/vehicle/vehicle_settings.h"
 
 namespace gametest {
 
@@ -32,6 +40,23 @@ inline void reset_ads() {
     adnet::AdNetwork::instance().reset();
     engine::MainThreadQueue::instance().clear();
     forget_ad_components();
+}
+
+// Every static the game and its packages keep across scenes, as a fresh
+// launch finds it. The rewards' instances need nothing: their components
+// clear them when they go.
+inline void reset_game_singletons() {
+    reset_ads();
+    AdmobAdManager::rewardState.clear();
+    MenuController::_instance = nullptr;
+    SoundController::Instance = nullptr;
+    SoundController::isMusic = false;
+    SoundController::isSound = false;
+    ABC::instance = nullptr;
+    PlayerSelectionController::currentPlayer = 0;
+    vehicle::VehicleSettings::set_control_scheme(vehicle::VehicleSettings::kTouchButtons);
+    analytics::Analytics::reset();
+    rewards::RewardClock::set_current(nullptr);
 }
 
 }  // namespace gametest

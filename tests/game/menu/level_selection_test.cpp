@@ -15,7 +15,6 @@
 
 namespace level_selection_test {
 
-using menu_test::int_field;
 using menu_test::kCanvas;
 using ::testing::HasSubstr;
 
@@ -46,7 +45,7 @@ class LevelSelectionTest : public menu_test::MenuApp {
     // The panel opened, as its menu button does, and its start run.
     LevelSelection& open(const Mode& m) {
         set_active(panel(m), true);
-        app.tick(menu_test::kFrame);
+        frame();
         auto* levels = component<LevelSelection>(panel(m));
         EXPECT_NE(levels, nullptr) << m.panel;
         return *levels;
@@ -139,14 +138,14 @@ TEST_F(LevelSelectionTest, ALevelTheModeDoesNotHaveIsRefused) {
 class LevelContentTest : public menu_test::MenuApp {
   protected:
     engine::GameObject* level_button(const std::string& name, bool with_button, int looks) {
-        engine::GameObject* b = app.world().create_object(name, root);
+        engine::GameObject* b = world().create_object(name, root);
         if (with_button) b->add_component<engine::Button>();
         for (int k = 0; k < looks; ++k)
-            app.world().create_object(name + " look", b)->set_active(k == 1);
+            world().create_object(name + " look", b)->set_active(k == 1);
         return b;
     }
 
-    engine::GameObject* root = app.world().create_object("Levels");
+    engine::GameObject* root = world().create_object("Levels");
 };
 
 TEST_F(LevelContentTest, ButtonsBeyondTheModesLevelsStayLockedWithAnError) {
@@ -155,7 +154,7 @@ TEST_F(LevelContentTest, ButtonsBeyondTheModesLevelsStayLockedWithAnError) {
     for (int k = 0; k < 11; ++k)
         levels->levelButtons.push_back(level_button("L" + std::to_string(k), true, 2));
     engine::LogCapture log;
-    app.tick(menu_test::kFrame);
+    frame();
     ASSERT_EQ(log.count(engine::LogLevel::Error), 1);
     EXPECT_THAT(log.texts(engine::LogLevel::Error)[0], HasSubstr("11 buttons"));
     EXPECT_TRUE(levels->levelButtons[9]->get_component<engine::Button>()->interactable());
@@ -169,7 +168,7 @@ TEST_F(LevelContentTest, ABrokenButtonIsReportedAndTheOthersStillOpen) {
     levels->levelButtons = {level_button("Fine", true, 2), level_button("No Button", false, 2),
                             level_button("No Looks", true, 0), nullptr};
     engine::LogCapture log;
-    app.tick(menu_test::kFrame);
+    frame();
     const auto errors = log.texts(engine::LogLevel::Error);
     EXPECT_EQ(errors.size(), 3u) << "each broken button is told once";
     EXPECT_THAT(errors, ::testing::Contains(HasSubstr("levelButtons[1] has no Button")));
@@ -182,7 +181,7 @@ TEST_F(LevelContentTest, ABrokenButtonIsReportedAndTheOthersStillOpen) {
 
 TEST_F(LevelContentTest, WithoutALoadingScreenTheChoiceIsKeptAndTheErrorSaysWhatIsMissing) {
     auto* levels = root->add_component<LevelsController1>();
-    app.tick(menu_test::kFrame);
+    frame();
     const std::string scene = scene_name();
     engine::LogCapture log;
     levels->SelectLevel(0);

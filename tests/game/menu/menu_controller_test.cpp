@@ -16,8 +16,6 @@
 
 namespace menu_controller_test {
 
-using menu_test::call_op;
-using menu_test::int_field;
 using menu_test::kCanvas;
 using menu_test::kMainPanel;
 using menu_test::kModePanel;
@@ -58,7 +56,7 @@ class MenuControllerTest : public menu_test::MenuApp {
 
 TEST_F(MenuControllerTest, TheShippedMenuBuildsWithoutAnError) {
     engine::LogCapture log;
-    EXPECT_NE(app.content().build_scene("MainMenu"), nullptr);
+    EXPECT_NE(app().content().build_scene("MainMenu"), nullptr);
     EXPECT_THAT(log.texts(engine::LogLevel::Error), ::testing::IsEmpty());
 }
 
@@ -92,7 +90,7 @@ TEST_F(MenuControllerTest, AFreshInstallShowsTheStartingCoinsOnceAndLaterLaunche
     EXPECT_EQ(prefs().get_int(PrefKeys::GamePlayFirstTime), 1);
     EXPECT_EQ(coin_label(0), "2000");
     EXPECT_EQ(coin_label(1), "2000");
-    EXPECT_EQ(app.platform().sleep_timeout(), engine::Platform::kSleepNever);
+    EXPECT_EQ(app().platform().sleep_timeout(), engine::Platform::kSleepNever);
 
     prefs().set_int(PrefKeys::UserMoney, 150);
     load_menu();
@@ -331,12 +329,12 @@ TEST_F(MenuControllerTest, EachQualityButtonSetsItsLevelAndAnUnknownLevelChanges
     set_active(kCanvas + "/SettingsPanel", true);
     for (int level = 0; level <= 5; ++level) {
         click(kCanvas + "/SettingsPanel/Graphics/Quality" + std::to_string(level));
-        EXPECT_EQ(app.platform().quality_level(), level);
+        EXPECT_EQ(app().platform().quality_level(), level);
     }
     for (int32_t bad : {-1, 6}) {
         engine::LogCapture log;
         menu().gpu_quality(bad);
-        EXPECT_EQ(app.platform().quality_level(), 5) << bad;
+        EXPECT_EQ(app().platform().quality_level(), 5) << bad;
         ASSERT_EQ(log.count(engine::LogLevel::Error), 1) << bad;
         EXPECT_THAT(log.texts(engine::LogLevel::Error)[0], HasSubstr("gpu_quality")) << bad;
     }
@@ -355,11 +353,11 @@ TEST_F(MenuControllerTest, TheLinksOpenTheStorePagesAndThePrivacyPage) {
     load_claimed_menu();
     for (const Case& c : cases) {
         click(kMainPanel + "/" + c.button);
-        EXPECT_EQ(app.platform().opened_url(), c.url) << c.button;
+        EXPECT_EQ(app().platform().opened_url(), c.url) << c.button;
     }
-    const size_t opened = app.platform().opened_urls().size();
+    const size_t opened = app().platform().opened_urls().size();
     menu().CrossPromotion();
-    EXPECT_EQ(app.platform().opened_urls().size(), opened);
+    EXPECT_EQ(app().platform().opened_urls().size(), opened);
 }
 
 TEST_F(MenuControllerTest, StorePagesEncodeTheirIdAndAMissingAddressOpensNothing) {
@@ -376,7 +374,7 @@ TEST_F(MenuControllerTest, StorePagesEncodeTheirIdAndAMissingAddressOpensNothing
         (m.*op)();
         EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
     }
-    EXPECT_TRUE(app.platform().opened_urls().empty());
+    EXPECT_TRUE(app().platform().opened_urls().empty());
 }
 
 TEST_F(MenuControllerTest, TheExitPanelQuitsOnYesAndGoesBackOnNo) {
@@ -384,10 +382,10 @@ TEST_F(MenuControllerTest, TheExitPanelQuitsOnYesAndGoesBackOnNo) {
     click(kMainPanel + "/Quit");
     click(kCanvas + "/ExitPanel/No");
     EXPECT_TRUE(active(kMainPanel));
-    EXPECT_FALSE(app.quit_requested());
+    EXPECT_FALSE(app().quit_requested());
     click(kMainPanel + "/Quit");
     click(kCanvas + "/ExitPanel/Yes");
-    EXPECT_TRUE(app.quit_requested());
+    EXPECT_TRUE(app().quit_requested());
 }
 
 TEST_F(MenuControllerTest, TheMenusOwnInterstitialComesTwoSecondsAfterThePressAndClosesItsOverlay) {
@@ -419,10 +417,10 @@ TEST_F(MenuControllerTest, ButtonsClickOnlyWhileTheSoundSwitchIsOn) {
 }
 
 TEST_F(MenuControllerTest, AMenuWithNothingSetReportsEachMissingObjectOnceAndNeverCrashes) {
-    engine::GameObject* o = app.world().create_object("Bare Menu");
+    engine::GameObject* o = world().create_object("Bare Menu");
     auto* bare = o->add_component<MenuController>();
     engine::LogCapture log;
-    app.tick(menu_test::kFrame);
+    frame();
     EXPECT_TRUE(log.has(engine::LogLevel::Error, "players"));
     for (const engine::OpInfo& op : engine::class_of<MenuController>().ops()) {
         if (op.name == "Exit") continue;

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "engine/app/application.h"
-#include "engine/app/headless_platform.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/op_binding.h"
@@ -18,7 +16,7 @@
 #include "game/shell/PrefKeys.h"
 #include "game/shell/abc2.h"
 #include "game/shell/logos_loader.h"
-#include "game/shell/showroom_types.h"
+#include "tests/support/game_scene.h"
 
 namespace display_selector_test {
 
@@ -30,20 +28,8 @@ constexpr int kEntries = 6;
 
 // Scenes built in code: a selector (ABC, logos_loader or abc2) on a root
 // object whose lists of six entries, all inactive, hang below it.
-class DisplaySelector : public ::testing::Test {
+class DisplaySelector : public gametest::GameScene {
   protected:
-    DisplaySelector() {
-        register_showroom_types();
-        ABC::instance = nullptr;
-        scene = std::make_unique<engine::Scene>("Display");
-    }
-
-    static engine::AppOptions options(const std::filesystem::path& save_dir) {
-        engine::AppOptions o;
-        o.save_dir = save_dir;
-        return o;
-    }
-
     static List make_list(engine::Scene& in, GameObject* root, const std::string& name,
                           int entries = kEntries) {
         GameObject* holder = in.create_object(name, root);
@@ -91,21 +77,16 @@ class DisplaySelector : public ::testing::Test {
     }
 
     void go_live() {
-        app.world().activate_scene(std::move(scene));
+        GameScene::go_live(std::move(scene));
         frame();
     }
-    void frame() { app.tick(app.frame_step()); }
-    static engine::Prefs& prefs() { return engine::Prefs::current(); }
 
     // Every list shows exactly `entry`.
     void expect_only(int entry) const {
         for (const List& list : lists) EXPECT_EQ(shown(list), std::vector<int>{entry});
     }
 
-    engine::LogCapture log;
-    cargame::TempFolder save{"cargame-display-test-"};
-    engine::Application app{options(save.path()), std::make_unique<engine::HeadlessPlatform>()};
-    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>("Display");
     std::array<List, 7> lists;
 };
 
@@ -184,17 +165,17 @@ TEST_F(DisplaySelector, TheFirstSelectorSurvivesLoadsAndALaterOneDestroysItsOwnO
     ABC* first = add_selector(*scene, "Selector");
     go_live();
     ASSERT_EQ(ABC::instance.get(), first);
-    ASSERT_EQ(app.world().find_path("/persistent/Selector"), &first->game_object());
+    ASSERT_EQ(obj("/persistent/Selector"), &first->game_object());
 
     auto next_scene = std::make_unique<engine::Scene>("Next Scene");
     const std::array<List, 7> first_lists = lists;
     ABC* copy = add_selector(*next_scene, "Selector Copy");
     const engine::Ref<ABC> copy_ref(copy);
     prefs().set_int(PrefKeys::logos, 4);
-    app.world().activate_scene(std::move(next_scene));
+    world().activate_scene(std::move(next_scene));
     frame();
     EXPECT_FALSE(copy_ref);
-    EXPECT_EQ(app.world().find_path("/Selector Copy"), nullptr);
+    EXPECT_EQ(obj("/Selector Copy"), nullptr);
     EXPECT_EQ(ABC::instance.get(), first);
     EXPECT_EQ(ABC::find_instance(), first);
     for (const List& list : first_lists) EXPECT_EQ(shown(list), std::vector<int>{4});
@@ -252,7 +233,7 @@ TEST_F(DisplaySelector, TheCompanionsIndLastsOneFrameAgainstALiveSelector) {
     prefs().set_int(PrefKeys::logos, 2);
     auto next_scene = std::make_unique<engine::Scene>("With Companion");
     next_scene->create_object("Companion")->add_component<abc2>();
-    app.world().activate_scene(std::move(next_scene));
+    world().activate_scene(std::move(next_scene));
     frame();
     EXPECT_EQ(selector->index, 2) << "\"Ind\" is missing: 0, then \"logos\" the same frame";
     expect_only(2);

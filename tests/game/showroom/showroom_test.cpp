@@ -163,8 +163,8 @@ TEST_F(Showroom, APurchaseRefreshesTheMenusCoinLabels) {
     });
     ASSERT_TRUE(click("/Panel/CarButtons/Car2"));
     ASSERT_TRUE(click("/Panel/Buy"));
-    EXPECT_EQ(object("/Coins")->get_component<engine::Text>()->text(), "2000");
-    EXPECT_EQ(object("/Coins Too")->get_component<engine::Text>()->text(), "2000");
+    EXPECT_EQ(component<engine::Text>("/Coins")->text(), "2000");
+    EXPECT_EQ(component<engine::Text>("/Coins Too")->text(), "2000");
 }
 
 TEST_F(Showroom, APurchaseSurvivesARestartWhileTheChosenCarDoesNot) {
@@ -174,7 +174,7 @@ TEST_F(Showroom, APurchaseSurvivesARestartWhileTheChosenCarDoesNot) {
     ASSERT_TRUE(click("/Panel/Buy"));
     ASSERT_EQ(PlayerSelectionController::currentPlayer, 3);
     // The purchase is not flushed: quitting keeps it all the same.
-    app.quit();
+    app().quit();
     {
         engine::Prefs after_restart(save.path());
         EXPECT_EQ(after_restart.get_int(PrefKeys::UserMoney), 1000);
@@ -194,9 +194,9 @@ TEST_F(Showroom, EveryShowroomStartGoesBackToCarZero) {
     open();
     ASSERT_TRUE(click("/Panel/CarButtons/Car3"));
     // The chosen car is the car of the levels that follow.
-    app.world().scenes().load_scene("Empty");
+    world().scenes().load_scene("Empty");
     run(1);
-    ASSERT_EQ(app.world().scenes().active_scene_name(), "Empty");
+    ASSERT_EQ(world().scenes().active_scene_name(), "Empty");
     EXPECT_EQ(PlayerSelectionController::currentPlayer, 3);
     open();
     EXPECT_EQ(PlayerSelectionController::currentPlayer, 0);
@@ -214,7 +214,9 @@ TEST_F(Showroom, TheArrowsStepThroughTheCarsAndStopAtTheEnds) {
     EXPECT_EQ(PlayerSelectionController::currentPlayer, 0);
     EXPECT_EQ(prefs().get_int(PrefKeys::CurrentPlayer), 42);
     EXPECT_EQ(plays("Grip"), plays_at_start);
-    EXPECT_FALSE(click("/Panel/Prev"));
+    // The player cannot press Prev there.
+    EXPECT_FALSE(usable("/Panel/Prev"));
+    EXPECT_FALSE(button("/Panel/Prev").click());
 
     for (int k = 1; k < 5; ++k) {
         ASSERT_TRUE(click("/Panel/Next"));
@@ -381,7 +383,7 @@ TEST_F(Showroom, AShortListOrABadIndexIsOneErrorAndNoCrash) {
              showroom->Prev();
          },
          "there is no _CarStats entry for car 7",
-         [this] { EXPECT_EQ(PlayerSelectionController::currentPlayer, 6); }},
+         [] { EXPECT_EQ(PlayerSelectionController::currentPlayer, 6); }},
         {"a negative price", [](PlayerSelectionController& c) { c.CarPrice[1] = -500; },
          [this] {
              prefs().set_int(PrefKeys::UserMoney, 2147483600);
@@ -452,9 +454,9 @@ TEST_F(Showroom, BadOwnershipKeysAreReportedAndNeverReadOrWritten) {
             EXPECT_EQ(prefs().get_int(row.key), 0) << "written at start";
         }
         if (row.bad_car != 0) {
-            // Not read: the buttons stay as car 0 left them.
+            // Not read: the car can be neither played nor bought, whatever car 0 showed.
             showroom->onbuttons(row.bad_car);
-            EXPECT_TRUE(active("/Panel/Play"));
+            EXPECT_FALSE(active("/Panel/Play"));
             EXPECT_FALSE(active("/Panel/Buy"));
         }
         log.clear();

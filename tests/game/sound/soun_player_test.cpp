@@ -12,11 +12,6 @@ class SounPlayerTest : public sound_fixture::SoundScene {
                                                      &p.sound5, &p.sound6, &p.sound7};
         return *slots[number - 1];
     }
-    static void call(soun_player& p, const std::string& op) {
-        const engine::OpInfo* info = engine::class_of<soun_player>().find_op(op);
-        ASSERT_NE(info, nullptr) << op;
-        info->invoke(static_cast<engine::Component*>(&p), {});
-    }
 };
 
 TEST_F(SounPlayerTest, EachOperationPlaysItsOwnSoundOnly) {
@@ -36,7 +31,7 @@ TEST_F(SounPlayerTest, EachOperationPlaysItsOwnSoundOnly) {
 
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
-        call(*player, "ss" + std::to_string(n));
+        call_op(*player, "ss" + std::to_string(n));
         for (int k = 1; k <= 7; ++k) EXPECT_EQ(sources[k - 1]->play_count(), k <= n ? 1 : 0) << k;
     }
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
@@ -52,8 +47,8 @@ TEST_F(SounPlayerTest, AnUnsetSoundIsReportedAndTheOthersStillPlay) {
     go_live();
     frame();
 
-    call(*player, "ss5");
-    call(*player, "ss2");
+    call_op(*player, "ss5");
+    call_op(*player, "ss2");
     EXPECT_EQ(log.texts(engine::LogLevel::Error),
               std::vector<std::string>{"soun_player on /Sounds: ss5 has no sound5 to play"});
     EXPECT_EQ(s->play_count(), 1);

@@ -58,7 +58,7 @@ TEST_F(LoadingScreen, TheBarRisesWithGameTimeAndTheLevelOpensOnceItIsFull) {
         SCOPED_TRACE("start " + std::to_string(c.start_fill) + ", step " +
                      std::to_string(c.frame_step) + ", scale " + std::to_string(c.time_scale));
         load(kMenu);
-        app->set_frame_step(c.frame_step);
+        app().set_frame_step(c.frame_step);
         engine::Time::set_time_scale(c.time_scale);
         bar()->set_fill_amount(c.start_fill);
         const double from = game_time();
@@ -134,7 +134,7 @@ TEST_F(LoadingScreen, AMissingPartOfTheScreenDoesNotKeepTheLevelShut) {
         screen->Scene(kLevel);
         const double took = seconds_until_level(5);
         EXPECT_GE(took, kFullBarSeconds - 1e-4);
-        EXPECT_LE(took, kFullBarSeconds + 2 * startup_fixture::kFrame);
+        EXPECT_LE(took, kFullBarSeconds + 2 * kFrame);
         EXPECT_EQ(log.count(engine::LogLevel::Error), c.error.empty() ? 0 : 1);
         if (!c.error.empty()) {
             EXPECT_TRUE(log.has(engine::LogLevel::Error, c.error));

@@ -34,7 +34,6 @@ class Listeners : public startup_fixture::Game {
     static const char* key_of(Kind kind) {
         return kind == Kind::Timed ? PrefKeys::MY_REWARD_KEY : PrefKeys::TotalScore;
     }
-    engine::Prefs& prefs() { return app->prefs(); }
     // What another run of the game would read from the save folder now.
     int32_t saved(const char* key) { return engine::Prefs(save.path()).get_int(key); }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/platform.h"
+#include "engine/platform/platform.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/manager_loading.h"
 #include "game/shell/splah_to_loading.h"
@@ -130,11 +130,11 @@ TEST_F(Chain, ThePrivacyButtonOpensThePageSetInTheScene) {
     load("Splash");
     run(3 + kSlack);
     click(kPrivacy + "/Privacy");
-    EXPECT_EQ(app->platform().opened_url(), "https://quenmoor.com/privacy");
+    EXPECT_EQ(app().platform().opened_url(), "https://quenmoor.com/privacy");
 
     component<splah_to_loading>("/Manager")->privacyUrl = "file:///etc/passwd";
     click(kPrivacy + "/Privacy");
-    EXPECT_EQ(app->platform().opened_urls().size(), 1u);
+    EXPECT_EQ(app().platform().opened_urls().size(), 1u);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
 }
 
@@ -143,9 +143,9 @@ TEST_F(Chain, TheShippedRewardPanelRecordsClaimsOfBothKinds) {
     run(3 + kSlack);
     click(kRewardPanel + "/Timed/Reward0/Claim");
     click(kRewardPanel + "/Daily/Day0/Claim");
-    EXPECT_GT(app->prefs().get_int(PrefKeys::MY_REWARD_KEY), 0);
-    EXPECT_GT(app->prefs().get_int(PrefKeys::TotalScore), 0);
-    EXPECT_FALSE(app->prefs().has_key(PrefKeys::UserMoney));
+    EXPECT_GT(prefs().get_int(PrefKeys::MY_REWARD_KEY), 0);
+    EXPECT_GT(prefs().get_int(PrefKeys::TotalScore), 0);
+    EXPECT_FALSE(prefs().has_key(PrefKeys::UserMoney));
 }
 
 }  // namespace

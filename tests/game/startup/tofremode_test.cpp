@@ -30,7 +30,7 @@ TEST_F(FreeDrive, AnAdBreakThenFreeThroughTheLoadingScreen) {
     engine::Time::set_time_scale(0);
     const int banners = adnet::AdNetwork::instance().visible_banners();
     const double from = game_time();
-    object(kFreeDrive)->set_active(true);
+    obj(kFreeDrive)->set_active(true);
     EXPECT_EQ(engine::Time::time_scale(), 1);
     run(1);
     EXPECT_GT(adnet::AdNetwork::instance().visible_banners(), banners);
@@ -54,7 +54,7 @@ TEST_F(FreeDrive, AnAdBreakThenFreeThroughTheLoadingScreen) {
 TEST_F(FreeDrive, WithoutALoadingScreenTheBreakEndsInTheMenu) {
     load(kMenu);
     component<tofremode>(kFreeDrive)->loading = nullptr;
-    object(kFreeDrive)->set_active(true);
+    obj(kFreeDrive)->set_active(true);
     run(6);
     EXPECT_EQ(scene_name(), kMenu);
     EXPECT_TRUE(log.has(engine::LogLevel::Error, "loading is not set"));

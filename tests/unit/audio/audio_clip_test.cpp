@@ -137,26 +137,4 @@ TEST(ClipLoader, FindsClipsInTheRootsInOrderAndRefusesPaths) {
     engine::AssetLibrary::instance().clear();
 }
 
-TEST(AudioReflection, ClassesAndConsolePropertiesAreFoundByName) {
-    engine::audio::register_types();
-    const std::pair<const char*, std::vector<const char*>> classes[] = {
-        {"AudioSource",
-         {"enabled", "clip", "volume", "pitch", "loop", "mute", "play_on_awake", "is_playing",
-          "play_count", "time"}},
-        {"AudioClip", {"name", "length"}},
-    };
-    for (const auto& [name, fields] : classes) {
-        const engine::ClassInfo* info = engine::TypeRegistry::instance().find(name);
-        ASSERT_TRUE(info) << name;
-        for (const char* field : fields)
-            EXPECT_TRUE(info->find_field(field)) << name << "." << field;
-    }
-    const engine::ClassInfo& source = *engine::TypeRegistry::instance().find("AudioSource");
-    EXPECT_FALSE(source.find_field("is_playing")->set);
-    EXPECT_FALSE(source.find_field("play_count")->set);
-    EXPECT_EQ(source.find_field("clip")->type->name, "clip");
-    for (const char* op : {"play", "pause", "unpause", "stop"})
-        EXPECT_TRUE(source.find_op(op)) << op;
-}
-
 }  // namespace

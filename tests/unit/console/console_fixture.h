@@ -1,29 +1,27 @@
 #pragma once
-// A console over a real headless Application whose scene is built in code:
+// The console over the shared game-scene base, whose scene is built in code:
 //   /Shop (Garage)            CarPrice [100, 200, 300], Cars -> Car0, Car1
 //     /Car0  /Car1
 //     /Panel (inactive, Locker)
 //     /Buy (Button: Garage.Buy 5)
 //   /Sign (Garage, tagged Finish)
 
-#include <gtest/gtest.h>
-
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/console_commands.h"
 #include "app/qa_console.h"
-#include "app/qa_log.h"
-#include "app/temp_folder.h"
+#include "app/qa_parser.h"
 #include "engine/app/application.h"
-#include "engine/app/headless_platform.h"
-#include "engine/app/platform.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/button.h"
+#include "tests/support/game_scene.h"
 
 namespace console_test {
 
@@ -104,10 +102,13 @@ class Locker : public engine::Behaviour {
     ENGINE_COMPONENT(Locker, engine::Behaviour)
 };
 
-class ConsoleTest : public ::testing::Test {
+// The console of the shared game-scene base, under the names the console
+// tests have always used: `app`, `console` and `out` are the base's
+// application, console and console output (a console test never relaunches,
+// which would replace them).
+class ConsoleTest : public gametest::GameScene {
   protected:
     ConsoleTest() {
-        cargame::install_console_commands(console);
         Garage::currentPlayer = 0;
         auto scene = std::make_unique<engine::Scene>("Garage Scene");
         shop = scene->create_object("Shop");
@@ -124,30 +125,21 @@ class ConsoleTest : public ::testing::Test {
         sign_garage = sign->add_component<Garage>();
         garage->Cars = {car0, car1};
         garage->Panel = panel;
-        app.world().activate_scene(std::move(scene));
-        app.tick(app.frame_step());
+        go_live(std::move(scene));
+        frame();
     }
 
-    static engine::AppOptions options(const std::filesystem::path& save_dir) {
-        engine::AppOptions o;
-        o.save_dir = save_dir;
-        return o;
-    }
-
+    using GameScene::run;
     // Runs a script; the output is in `out`.
-    int run(std::string_view script) {
-        out.str("");
-        return console.run(script);
-    }
+    int run(std::string_view script) { return run_script(script); }
     cargame::Evaluated eval(const std::string& text) {
         return console.expressions().evaluate(cargame::parse_expression(text));
     }
 
-    cargame::TempFolder save{"cargame-console-test-"};
-    std::ostringstream out;
-    cargame::QaLog log{out};
-    engine::Application app{options(save.path()), std::make_unique<engine::HeadlessPlatform>()};
-    cargame::QaConsole console{app, log};
+    engine::Application& app = GameScene::app();
+    // Made before the scene, so the console sees the log of its first frame.
+    cargame::QaConsole& console = GameScene::console().qa();
+    std::ostringstream& out = GameScene::console().stream();
     engine::GameObject* shop = nullptr;
     engine::GameObject* car0 = nullptr;
     engine::GameObject* car1 = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +47,15 @@ TEST_F(CoreTime, NegativeOrNonFiniteScaleIsRefusedWithAWarning) {
     }
 }
 
+TEST_F(CoreTime, ScaleAboveTheFastestIsBroughtDownWithAWarning) {
+    engine::LogCapture capture;
+    engine::Time::set_time_scale(1e6f);
+    EXPECT_EQ(engine::Time::time_scale(), engine::kMaxTimeScale);
+    EXPECT_EQ(capture.count(engine::LogLevel::Warning), 1);
+    engine::Time::set_time_scale(engine::kMaxTimeScale);
+    EXPECT_EQ(capture.count(engine::LogLevel::Warning), 1);
+}
+
 TEST_F(CoreTime, FixedStepsComeEveryFiftiethOfAGameSecond) {
     struct Case {
         float scale;
@@ -69,6 +79,36 @@ TEST_F(CoreTime, FixedStepsComeEveryFiftiethOfAGameSecond) {
             EXPECT_FLOAT_EQ(step_delta, 0.02f);
         }
         EXPECT_FLOAT_EQ(engine::Time::delta_time(), static_cast<float>(kFrame) * tc.scale);
+    }
+}
+
+// A long stall at a large time scale must not make the next frames ever
+// longer: each frame runs at most the cap of steps and the backlog is dropped.
+TEST_F(CoreTime, AFrameRunsAtMostTheCapOfFixedSteps) {
+    struct Case {
+        float scale;
+        double real_dt;
+        int steps_per_frame;
+    };
+    const Case cases[] = {{1, 0.1, 5},
+                          {2, 0.1, engine::kMaxFixedStepsPerFrame},
+                          {engine::kMaxTimeScale, 0.1, engine::kMaxFixedStepsPerFrame},
+                          {engine::kMaxTimeScale, 10, engine::kMaxFixedStepsPerFrame}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(testing::Message() << tc.real_dt << " s frames at scale " << tc.scale);
+        engine::World w;
+        Recorder* r = w.create_object("R")->add_component<Recorder>();
+        engine::Time::set_time_scale(tc.scale);
+        for (int frame = 1; frame <= 3; ++frame) {
+            w.tick(tc.real_dt);
+            EXPECT_EQ(r->fixed_updates, frame * tc.steps_per_frame);
+        }
+        // Game time still runs at the scale; only the physics falls behind.
+        EXPECT_NEAR(engine::Time::time(), 3 * std::min(tc.real_dt, 0.1) * tc.scale, 1e-3);
+        engine::Time::set_time_scale(1);
+        const int before = r->fixed_updates;
+        w.tick(0.02);
+        EXPECT_LE(r->fixed_updates - before, 2) << "the dropped backlog came back";
     }
 }
 

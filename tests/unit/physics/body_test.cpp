@@ -357,22 +357,5 @@ TEST(PhysicsWorldLifetime, GoesWithItsWorld) {
     EXPECT_EQ(engine::PhysicsWorld::of(fresh).step_count(), 1u);
 }
 
-TEST(PhysicsTypes, ConsoleNamesAreRegistered) {
-    engine::register_physics_types();
-    const struct {
-        const char* type;
-        const char* field;
-    } names[] = {{"RigidBody", "linear_drag"}, {"RigidBody", "frozen"},
-                 {"BoxCollider", "enabled"},   {"BoxCollider", "is_trigger"},
-                 {"BoxCollider", "size"},      {"SphereCollider", "radius"},
-                 {"Collider", "center"}};
-    for (const auto& n : names) {
-        const engine::ClassInfo* info = engine::TypeRegistry::instance().find(n.type);
-        ASSERT_NE(info, nullptr) << n.type;
-        EXPECT_NE(info->find_field(n.field), nullptr) << n.type << "." << n.field;
-    }
-    EXPECT_FALSE(engine::TypeRegistry::instance().find("Collider")->can_create());
-}
-
 }  // namespace
 }  // namespace physicstest

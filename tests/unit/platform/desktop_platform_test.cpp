@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/desktop_platform.h"
 #include "engine/core/log.h"
+#include "engine/platform/desktop_platform.h"
 
 namespace engine {
 namespace {

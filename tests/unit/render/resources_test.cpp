@@ -80,25 +80,4 @@ TEST(Resources, RefusesNamesThatAreNotPlainFileNames) {
     engine::AssetLibrary::instance().clear();
 }
 
-TEST(RenderReflection, ClassesAndConsolePropertiesAreFoundByName) {
-    engine::render::register_types();
-    const std::pair<const char*, std::vector<const char*>> classes[] = {
-        {"MeshRenderer", {"enabled", "mesh", "materials", "material"}},
-        {"Camera", {"enabled", "field_of_view", "near", "far", "depth", "clear_color"}},
-        {"Material", {"name", "color", "main_texture", "texture_offset"}},
-        {"Texture", {"name", "width", "height"}},
-    };
-    for (const auto& [name, fields] : classes) {
-        const engine::ClassInfo* info = engine::TypeRegistry::instance().find(name);
-        ASSERT_TRUE(info) << name;
-        for (const char* field : fields)
-            EXPECT_TRUE(info->find_field(field)) << name << "." << field;
-    }
-    const engine::ClassInfo& material = *engine::TypeRegistry::instance().find("Material");
-    EXPECT_EQ(material.find_field("color")->type->kind, engine::Kind::Color);
-    EXPECT_EQ(material.find_field("main_texture")->type->name, "texture");
-    EXPECT_EQ(material.find_field("texture_offset")->type->kind, engine::Kind::Vec2);
-    EXPECT_EQ(engine::TypeRegistry::instance().find(typeid(engine::Material)), &material);
-}
-
 }  // namespace

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "app/console_commands.h"
 #include "app/qa_console.h"
-#include "app/qa_log.h"
-#include "app/temp_folder.h"
 #include "engine/app/application.h"
-#include "engine/app/headless_platform.h"
-#include "packages/vehicle/vehicle_settings.h"
+#include "engine/core/log.h"
+#include "tests/support/game_scene.h"
 #include "tests/unit/vehicle/vehicle_fixture.h"
 
 namespace vehicletest {
@@ -20,14 +15,12 @@ namespace {
 using vehicle::VehicleController;
 using Log = std::vector<std::string>;
 
-// The console over a headless application whose scene is built in code: the
+// The console of the shared game-scene base over a scene built in code: the
 // ground, a car, a tall zone tagged "zone", a disabled zone tagged "closed"
 // and a wall tagged "Hurdle", each with a Probe.
-class VehicleConsole : public ::testing::Test {
+class VehicleConsole : public gametest::GameScene {
   protected:
     VehicleConsole() {
-        vehicle::register_types();
-        cargame::install_console_commands(console);
         driver = scene.car({.torque = 600});
         driver->game_object().add_component<Probe>();
         zone = scene.box("Zone", glm::vec3(0, 1.5f, 40), glm::vec3(6, 3, 4), true);
@@ -40,62 +33,44 @@ class VehicleConsole : public ::testing::Test {
         wall = scene.box("Wall", glm::vec3(0, 1, 80), glm::vec3(10, 2, 1));
         wall->game_object().set_tag("Hurdle");
         wall->game_object().add_component<Probe>();
-        app.tick(app.frame_step());
+        frame();
         contact_log().clear();
     }
-    ~VehicleConsole() override {
-        vehicle::VehicleSettings::set_control_scheme(vehicle::VehicleSettings::kTouchButtons);
-    }
 
-    static engine::AppOptions options(const std::filesystem::path& save_dir) {
-        engine::AppOptions o;
-        o.save_dir = save_dir;
-        return o;
-    }
-
-    int run(std::string_view script) {
-        out.str("");
-        return console.run(script);
-    }
-
-    cargame::TempFolder save{"cargame-vehicle-console-"};
-    std::ostringstream out;
-    cargame::QaLog log{out};
-    engine::Application app{options(save.path()), std::make_unique<engine::HeadlessPlatform>()};
-    cargame::QaConsole console{app, log};
-    DrivingScene scene{app.world()};
+    DrivingScene scene{world()};
     VehicleController* driver = nullptr;
     engine::BoxCollider* zone = nullptr;
     engine::BoxCollider* wall = nullptr;
 };
 
 TEST_F(VehicleConsole, HoldsTheSpeedReadingAndSetsTheIndicator) {
-    EXPECT_EQ(run("car speed 45\n"
-                  "expect VehicleController.speed == 45\n"
-                  "run 1\n"
-                  "expect VehicleController.speed == 45\n"
-                  "car speed 31.5\n"
-                  "expect VehicleController.speed == 31.5\n"
-                  "car speed release\n"
-                  "expect VehicleController.speed < 1\n"
-                  "car speed 12\n"
-                  "car speed -1\n"
-                  "expect VehicleController.speed < 1\n"
-                  "car indicator left\n"
-                  "expect VehicleController.indicator == 2\n"
-                  "car indicator right\n"
-                  "expect VehicleController.indicator == 1\n"
-                  "car indicator all\n"
-                  "expect VehicleController.indicator == 3\n"
-                  "car indicator off\n"
-                  "expect VehicleController.indicator == 0\n"),
+    EXPECT_EQ(run_script("car speed 45\n"
+                         "expect VehicleController.speed == 45\n"
+                         "run 1\n"
+                         "expect VehicleController.speed == 45\n"
+                         "car speed 31.5\n"
+                         "expect VehicleController.speed == 31.5\n"
+                         "car speed release\n"
+                         "expect VehicleController.speed < 1\n"
+                         "car speed 12\n"
+                         "car speed -1\n"
+                         "expect VehicleController.speed < 1\n"
+                         "car indicator left\n"
+                         "expect VehicleController.indicator == 2\n"
+                         "car indicator right\n"
+                         "expect VehicleController.indicator == 1\n"
+                         "car indicator all\n"
+                         "expect VehicleController.indicator == 3\n"
+                         "car indicator off\n"
+                         "expect VehicleController.indicator == 0\n"),
               cargame::QaConsole::kPassed)
-        << out.str();
+        << console_output();
 }
 
 TEST_F(VehicleConsole, DeliversContactsToBothSidesAsThePhysicsWould) {
-    ASSERT_EQ(run("enter zone\nstay zone\nexit zone\nhit Hurdle\n"), cargame::QaConsole::kPassed)
-        << out.str();
+    ASSERT_EQ(run_script("enter zone\nstay zone\nexit zone\nhit Hurdle\n"),
+              cargame::QaConsole::kPassed)
+        << console_output();
     // The car's body was made before the zone and the wall, so its side hears first.
     EXPECT_EQ(contact_log(),
               (Log{"Car.enter(Zone)", "Zone.enter(Body)", "Car.stay(Zone)", "Zone.stay(Body)",
@@ -103,20 +78,20 @@ TEST_F(VehicleConsole, DeliversContactsToBothSidesAsThePhysicsWould) {
 }
 
 TEST_F(VehicleConsole, DrivesForAWhileThenLetsGo) {
-    EXPECT_EQ(run("drive 1 0 3\n"
-                  "expect VehicleController.speed > 20\n"
-                  "expect VehicleController.throttle == 0\n"
-                  "drive brake 4\n"
-                  "expect VehicleController.speed < 0.5\n"
-                  "drive 0.5 -1 2\n"
-                  "expect VehicleController.steer == 0\n"),
+    EXPECT_EQ(run_script("drive 1 0 3\n"
+                         "expect VehicleController.speed > 20\n"
+                         "expect VehicleController.throttle == 0\n"
+                         "drive brake 4\n"
+                         "expect VehicleController.speed < 0.5\n"
+                         "drive 0.5 -1 2\n"
+                         "expect VehicleController.steer == 0\n"),
               cargame::QaConsole::kPassed)
-        << out.str();
+        << console_output();
     EXPECT_LT(driver->transform().position().x, -0.5f) << "steered left";
 }
 
 TEST_F(VehicleConsole, DrivingIntoTheZoneAndTheWallGivesTheirEvents) {
-    ASSERT_EQ(run("drive 1 0 6\n"), cargame::QaConsole::kPassed) << out.str();
+    ASSERT_EQ(run_script("drive 1 0 6\n"), cargame::QaConsole::kPassed) << console_output();
     int enters = 0;
     int exits = 0;
     int hits = 0;
@@ -131,15 +106,15 @@ TEST_F(VehicleConsole, DrivingIntoTheZoneAndTheWallGivesTheirEvents) {
 }
 
 TEST_F(VehicleConsole, TheControlSchemeCanBeReadAndSet) {
-    EXPECT_EQ(run("expect vehicle.control_scheme == 0\n"
-                  "set vehicle.control_scheme 2\n"
-                  "expect vehicle.control_scheme == 2\n"
-                  "log clear\n"
-                  "set vehicle.control_scheme 7\n"
-                  "expect log.error has control scheme 7\n"
-                  "expect vehicle.control_scheme == 2\n"),
+    EXPECT_EQ(run_script("expect vehicle.control_scheme == 0\n"
+                         "set vehicle.control_scheme 2\n"
+                         "expect vehicle.control_scheme == 2\n"
+                         "log clear\n"
+                         "set vehicle.control_scheme 7\n"
+                         "expect log.error has control scheme 7\n"
+                         "expect vehicle.control_scheme == 2\n"),
               cargame::QaConsole::kPassed)
-        << out.str();
+        << console_output();
 }
 
 struct Outcome {
@@ -153,9 +128,9 @@ class ConsoleOutcomes : public VehicleConsole, public ::testing::WithParamInterf
 TEST_P(ConsoleOutcomes, MistakesAndMissingThingsAreReportedClearly) {
     const Outcome& tc = GetParam();
     engine::Log::set_print(false);
-    EXPECT_EQ(run(tc.script), tc.exit_code) << out.str();
+    EXPECT_EQ(run_script(tc.script), tc.exit_code) << console_output();
     engine::Log::set_print(true);
-    EXPECT_NE(out.str().find(tc.says), std::string::npos) << out.str();
+    EXPECT_NE(console_output().find(tc.says), std::string::npos) << console_output();
     EXPECT_EQ(contact_log(), Log{});
 }
 

@@ -133,28 +133,5 @@ TEST_F(VehicleTest, TheActivePlayerIsTheFirstUsablePlayerCar) {
     EXPECT_EQ(VehicleController::active_player(), second);
 }
 
-// The console and the content know these classes and names exactly.
-TEST_F(VehicleTest, ConsoleNamesAreRegistered) {
-    struct Expected {
-        const char* type;
-        std::vector<std::string> fields;
-    };
-    const Expected expected[] = {
-        {"VehicleController", {"max_engine_torque", "max_speed", "speed", "indicator"}},
-        {"VehicleCamera", {"distance", "height"}},
-        {"VehicleControlCanvas", {"touch_buttons", "tilt", "steering_wheel"}},
-    };
-    for (const Expected& e : expected) {
-        const engine::ClassInfo* info = engine::TypeRegistry::instance().find(e.type);
-        ASSERT_NE(info, nullptr) << e.type;
-        EXPECT_TRUE(info->can_create()) << e.type;
-        for (const std::string& f : e.fields)
-            EXPECT_NE(info->find_field(f), nullptr) << e.type << "." << f;
-    }
-    const engine::ClassInfo& car_class = engine::class_of<VehicleController>();
-    EXPECT_FALSE(car_class.find_field("speed")->set) << "the speed is a reading";
-    EXPECT_NE(car_class.find_op("indicator_left"), nullptr);
-}
-
 }  // namespace
 }  // namespace vehicletest
