@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,7 @@ const std::vector<Setting>& settings() {
         flag("reward-after-close", &NetworkConfig::reward_after_close),
         flag("close-early", &NetworkConfig::grant_reward, true),
         seconds("expiry", &NetworkConfig::expiry),
+        seconds("skip-after", &NetworkConfig::skip_after),
         {"internet",
          [](engine::Application& app, std::string_view value) {
              // The device and the network agree on whether there is a connection.
@@ -90,25 +92,62 @@ std::string setting_names() {
     return names;
 }
 
+// The player presses the close button of the full-screen ad on screen; it
+// closes in the next frame. An expect failure when there is nothing to close.
+void close_full_screen(QaConsole& console) {
+    adnet::AdNetwork& network = adnet::AdNetwork::instance();
+    const std::optional<adnet::FullScreenShowing> showing = network.full_screen_showing();
+    if (!showing) return console.fail("ads close: no full-screen ad is on screen");
+    const std::string format(adnet::format_name(showing->format));
+    if (!network.close_full_screen())
+        return console.fail("ads close: the " + format + " ad cannot be closed yet (" +
+                            std::to_string(showing->elapsed) + " s on screen)");
+    console.pass("ads close: the " + format + " ad closes");
+}
+
 void ads(QaConsole& console, const ScriptLine& line) {
     TermReader reader(line.args);
     const std::string name(reader.next());
     const std::string value(reader.next());
     if (!reader.at_end())
         throw ScriptError("unexpected \"" + std::string(reader.rest()) + "\" at the end");
+    if (name == "close") {
+        if (!value.empty()) throw ScriptError("ads close takes no value, not \"" + value + "\"");
+        return close_full_screen(console);
+    }
     for (const Setting& s : settings()) {
         if (name != s.name) continue;
         if (value.empty()) throw ScriptError("ads " + name + " needs a value");
         s.apply(console.app(), value);
         return console.say("ads " + name + " is " + value);
     }
-    throw ScriptError("ads takes one of " + setting_names() + ", not \"" + name + "\"");
+    throw ScriptError("ads takes close or one of " + setting_names() + ", not \"" + name + "\"");
 }
 
 adnet::AdFormat format_argument(const std::string& name) {
     if (auto format = adnet::format_from_name(name)) return *format;
     throw ScriptError("no ad format \"" + name +
                       "\" (banner, interstitial, app_open, rewarded, rewarded_interstitial)");
+}
+
+// What the full-screen ad on screen shows the player; null when none is there.
+void add_full_screen_roots(QaConsole& console) {
+    const auto showing = [](auto read) {
+        return [read](const std::string&) {
+            const auto on_screen = adnet::AdNetwork::instance().full_screen_showing();
+            if (!on_screen) return Evaluated::null("no full-screen ad on screen");
+            return Evaluated::of(read(*on_screen));
+        };
+    };
+    console.add_root("ads.full_screen", showing([](const adnet::FullScreenShowing& s) {
+                         return engine::Value(std::string(adnet::format_name(s.format)));
+                     }));
+    console.add_root("ads.time_left", showing([](const adnet::FullScreenShowing& s) {
+                         return engine::Value(static_cast<float>(s.time_left));
+                     }));
+    console.add_root("ads.can_close", showing([](const adnet::FullScreenShowing& s) {
+                         return engine::Value(s.can_close);
+                     }));
 }
 
 }  // namespace
@@ -133,6 +172,7 @@ void add_ads_commands(QaConsole& console) {
     console.add_root("ads.consent_forms", [](const std::string&) {
         return Evaluated::of(adnet::AdNetwork::instance().consent_forms_shown());
     });
+    add_full_screen_roots(console);
 }
 
 }  // namespace cargame

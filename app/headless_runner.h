@@ -1,7 +1,12 @@
 #pragma once
-// The plain `cargame` run while the game has no window: the game runs without
-// one, paced to the wall clock at the frame step, with its log printed.
+// The plain `cargame` run where there is no window: the game runs headless,
+// paced to the wall clock at the frame step, with its log printed. Started
+// from the build list's first scene, it plays the start-up chain as a player
+// would (accepts the privacy notice, claims a reward and closes the reward
+// panel, claims the welcome coins in the menu) and prints each step and each
+// scene it reaches, so a newcomer on a server sees the game run.
 
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -13,6 +18,8 @@ namespace cargame {
 // Starts from `scene` (the build list's first scene when empty) and runs
 // `seconds` of real time, or until the game asks to quit; then quits, which
 // flushes the store. Returns the exit code: 1 when no scene could be started.
-int run_headless(engine::Application& app, const std::string& scene, double seconds);
+// `paced`: frames follow the wall clock (false: as fast as they run, for tests).
+int run_headless(engine::Application& app, const std::string& scene, double seconds,
+                 std::ostream& out, bool paced = true);
 
 }  // namespace cargame

@@ -1,7 +1,8 @@
-// cargame: the game's executable. Every run is headless for now (the window
-// comes later): the plain run plays the game for --duration seconds with its
-// log printed, --script runs a QA console script, --validate-content checks
-// all content.
+// cargame: the game's executable. The plain run opens the game's window where
+// there is a display and plays the headless demo otherwise; --script runs a QA
+// console script (always headless), --screenshot saves a picture of the window
+// at a game time (with no display, through SDL's offscreen driver),
+// --validate-content checks all content.
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/console_commands.h"
+#include "app/desktop_runner.h"
 #include "app/game_types.h"
 #include "app/headless_runner.h"
 #include "app/qa_console.h"
@@ -27,7 +29,9 @@
 #include "engine/app/application.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/log.h"
+#include "engine/platform/desktop_platform.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/window/window.h"
 
 namespace {
 
@@ -52,6 +56,7 @@ struct CommandLine {
     bool seed_given = false;
     double frame_step = 1.0 / 60.0;
     double duration = 20;
+    bool duration_given = false;
     bool validate_content = false;
 };
 
@@ -109,8 +114,10 @@ CLI::Validator seed_number() {
         "N (" + range + ")");
 }
 
+// A display, or a video driver chosen by hand (SDL_VIDEODRIVER=offscreen
+// draws into memory with no screen at all).
 bool display_available() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;
 }
@@ -151,24 +158,65 @@ int run_script(const CommandLine& cl) {
     return console.run_file(cl.script);
 }
 
+std::filesystem::path save_dir_of(const CommandLine& cl) {
+    return cl.save_dir.empty() ? engine::Application::default_save_dir()
+                               : std::filesystem::path(cl.save_dir);
+}
+
 int run_demo(const CommandLine& cl) {
-    const std::filesystem::path save_dir = cl.save_dir.empty()
-                                               ? engine::Application::default_save_dir()
-                                               : std::filesystem::path(cl.save_dir);
-    engine::Application app(app_options(cl, save_dir),
+    engine::Application app(app_options(cl, save_dir_of(cl)),
                             std::make_unique<engine::HeadlessPlatform>());
     cargame::connect_services(app);
     if (!app.load_content() && cl.scene.empty()) return 1;
-    return cargame::run_headless(app, cl.scene, cl.duration);
+    return cargame::run_headless(app, cl.scene, cl.duration, std::cout);
+}
+
+int run_window(const CommandLine& cl, engine::Window& window) {
+    engine::Application app(app_options(cl, save_dir_of(cl)),
+                            std::make_unique<engine::DesktopPlatform>());
+    cargame::connect_services(app);
+    if (!app.load_content() && cl.scene.empty()) return 1;
+    cargame::DesktopOptions options;
+    options.scene = cl.scene;
+    options.screenshot = cl.screenshot;
+    options.screenshot_at = cl.screenshot_at;
+    if (cl.duration_given) options.duration = cl.duration;
+    cargame::DesktopRunner runner(app, window, options, std::cout);
+    return runner.run();
+}
+
+// The window where one can be had, else the headless demo, saying which.
+int run_game(const CommandLine& cl) {
+    const bool screenshot = !cl.screenshot.empty();
+    if (!display_available()) {
+        if (!screenshot) {
+            std::cout << "cargame: no display (DISPLAY and WAYLAND_DISPLAY are unset): running "
+                         "the headless demo\n";
+            return run_demo(cl);
+        }
+        // A picture needs no screen: SDL draws into memory through EGL.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    std::string why;
+    std::unique_ptr<engine::Window> window = cargame::open_game_window(screenshot, &why);
+    if (!window) {
+        if (screenshot) {
+            std::cerr << "cargame: no window for the screenshot: " << why << '\n';
+            return 1;
+        }
+        std::cout << "cargame: no window (" << why << "): running the headless demo\n";
+        return run_demo(cl);
+    }
+    return run_window(cl, *window);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine cl;
-    CLI::App cli{"cargame: a driving game (headless for now)", "cargame"};
+    CLI::App cli{"cargame: a driving game", "cargame"};
     cli.set_version_flag("--version", std::string("cargame ") + CARGAME_VERSION);
-    cli.add_flag("--headless", cl.headless, "Run without a window");
+    auto* headless = cli.add_flag("--headless", cl.headless, "Run without a window");
     auto* script =
         cli.add_option("--script", cl.script, "Run a QA console script")->check(CLI::ExistingFile);
     cli.add_option("--save-dir", cl.save_dir, "Folder of the save store");
@@ -182,6 +230,7 @@ int main(int argc, char** argv) {
     cli.add_option("--at", cl.screenshot_at, "When to take the screenshot, in seconds")
         ->check(seconds_between(0, kLongestRun))
         ->needs(screenshot);
+    screenshot->excludes(headless)->excludes(script);
     cli.add_option("--seed", cl.seed, "Seed of the game's random numbers")
         ->transform(seed_number());
     cli.add_option("--frame-step", cl.frame_step, "Seconds of one frame (default 1/60)")
@@ -197,18 +246,13 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : kUsageError;
     }
     cl.seed_given = cli.count("--seed") > 0;
+    cl.duration_given = cli.count("--duration") > 0;
 
-    if (!cl.screenshot.empty()) {
-        std::cerr
-            << "cargame: --screenshot needs the game window, which this build does not have yet\n";
-        return kUsageError;
-    }
     cargame::register_game_types();
     if (cl.validate_content) return validate_content(cl);
-    if (!cl.headless && display_available())
-        engine::Log::info("the game window is not built yet: running headless");
     try {
-        return cl.script.empty() ? run_demo(cl) : run_script(cl);
+        if (!cl.script.empty()) return run_script(cl);
+        return cl.headless ? run_demo(cl) : run_game(cl);
     } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << "cargame: " << e.what() << '\n';
         return kUsageError;

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/service_thread.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/mesh_data.h"
 #include "engine/render/render_types.h"
 #include "engine/render/resources.h"
 #include "engine/ui/ui_types.h"
@@ -100,6 +101,7 @@ std::filesystem::path Application::default_save_dir() {
 void Application::install_asset_loaders(const std::vector<std::filesystem::path>& content_roots) {
     Resources::set_roots(content_roots);
     Resources::install_loaders();
+    MeshLibrary::instance().set_roots(content_roots);
     install_clip_loader(content_roots);
 }
 

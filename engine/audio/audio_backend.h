@@ -1,7 +1,7 @@
 #pragma once
 // The sound seam. AudioSource keeps the playback model in game time and tells
 // the current backend when a voice starts, stops, pauses, resumes or changes
-// volume. Without a backend set, a silent one is used; the null backend
+// volume or pitch. Without a backend set, a silent one is used; the null backend
 // records the calls for tests; the desktop build sets a mixer backend.
 
 #include <cstdint>
@@ -22,6 +22,10 @@ class AudioBackend {
     virtual void pause(VoiceId voice) = 0;
     virtual void resume(VoiceId voice) = 0;
     virtual void set_volume(VoiceId voice, float volume) = 0;
+    // Playback rate, 0..3 (1 is the clip as recorded); a voice starts at 1.
+    // A backend that makes no sound has nothing to change: the default does
+    // nothing, and every backend that plays or records voices overrides it.
+    virtual void set_pitch(VoiceId /*voice*/, float /*pitch*/) {}
 
     static AudioBackend& current();
     // The caller keeps the backend alive while it is current; nullptr goes

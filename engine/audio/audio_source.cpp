@@ -42,7 +42,9 @@ void AudioSource::set_volume(float volume) {
 }
 
 void AudioSource::set_pitch(float pitch) {
+    const float before = pitch_;
     pitch_ = clamped(pitch, 0, kMaxPitch, 1);
+    if (pitch_ != before) refresh_pitches();
 }
 
 void AudioSource::set_mute(bool mute) {
@@ -73,13 +75,26 @@ void AudioSource::refresh_volumes() {
     for (const Voice& v : one_shots_) backend.set_volume(v.id, voice_volume(v));
 }
 
+void AudioSource::refresh_pitches() {
+    AudioBackend& backend = AudioBackend::current();
+    if (main_playing_) backend.set_pitch(main_.id, pitch_);
+    for (const Voice& v : one_shots_) backend.set_pitch(v.id, pitch_);
+}
+
+// Voices start at pitch 1 on the backend; any other pitch is passed on at once.
+void AudioSource::start_voice(Voice& v, bool loop) {
+    AudioBackend& backend = AudioBackend::current();
+    v.id = backend.play(*v.clip, voice_volume(v), loop);
+    if (pitch_ != 1) backend.set_pitch(v.id, pitch_);
+}
+
 void AudioSource::play() {
     if (!can_play(clip_)) return;
     unpause();
     AudioBackend& backend = AudioBackend::current();
     if (main_playing_) backend.stop(main_.id);
     main_ = Voice{0, clip_, 0, 1};
-    main_.id = backend.play(*clip_, voice_volume(main_), loop_);
+    start_voice(main_, loop_);
     main_playing_ = true;
     ++play_count_;
 }
@@ -88,7 +103,7 @@ void AudioSource::play_one_shot(AudioClip* clip, float volume_scale) {
     if (!can_play(clip)) return;
     unpause();
     Voice v{0, clip, 0, std::isnan(volume_scale) ? 0 : std::max(volume_scale, 0.0f)};
-    v.id = AudioBackend::current().play(*clip, voice_volume(v), false);
+    start_voice(v, false);
     one_shots_.push_back(v);
     ++play_count_;
 }

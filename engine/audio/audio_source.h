@@ -23,7 +23,8 @@ class AudioSource : public Behaviour {
     float volume() const { return volume_; }
     void set_volume(float volume);  // clamped to 0..1
     float pitch() const { return pitch_; }
-    void set_pitch(float pitch);  // playback rate, clamped to 0..3
+    // Playback rate, clamped to 0..3 (NaN gives 1); playing voices follow it.
+    void set_pitch(float pitch);
     bool loop() const { return loop_; }
     void set_loop(bool loop) { loop_ = loop; }
     bool mute() const { return mute_; }
@@ -65,6 +66,8 @@ class AudioSource : public Behaviour {
     bool can_play(const AudioClip* clip) const;
     float voice_volume(const Voice& v) const;
     void refresh_volumes();
+    void refresh_pitches();
+    void start_voice(Voice& v, bool loop);
     void advance(double seconds);
     bool reached_end(const Voice& v) const;
 

@@ -27,6 +27,10 @@ void NullAudioBackend::set_volume(VoiceId voice, float volume) {
     calls_.push_back({Op::Volume, voice, clip_of(voice), volume});
 }
 
+void NullAudioBackend::set_pitch(VoiceId voice, float pitch) {
+    calls_.push_back({Op::Pitch, voice, clip_of(voice), 0, false, pitch});
+}
+
 int NullAudioBackend::count(Op op) const {
     return static_cast<int>(
         std::count_if(calls_.begin(), calls_.end(), [op](const Call& c) { return c.op == op; }));

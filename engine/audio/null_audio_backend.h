@@ -10,13 +10,14 @@ namespace engine {
 
 class NullAudioBackend : public AudioBackend {
   public:
-    enum class Op { Play, Stop, Pause, Resume, Volume };
+    enum class Op { Play, Stop, Pause, Resume, Volume, Pitch };
     struct Call {
         Op op;
         VoiceId voice;
         std::string clip;   // the clip the voice plays
         float volume = 0;   // Play and Volume
         bool loop = false;  // Play
+        float pitch = 1;    // Pitch
     };
 
     VoiceId play(const AudioClip& clip, float volume, bool loop) override;
@@ -24,6 +25,7 @@ class NullAudioBackend : public AudioBackend {
     void pause(VoiceId voice) override;
     void resume(VoiceId voice) override;
     void set_volume(VoiceId voice, float volume) override;
+    void set_pitch(VoiceId voice, float pitch) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     int count(Op op) const;

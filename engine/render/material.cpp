@@ -45,8 +45,12 @@ class MaterialReader {
                 read_texture(value, m);
             } else if (key == "texture_offset") {
                 read_offset(value, m);
+            } else if (key == "texture_tiling") {
+                read_tiling(value, m);
             } else {
-                problem(key, "is not a material key (color, main_texture, texture_offset)");
+                problem(key,
+                        "is not a material key (color, main_texture, texture_offset, "
+                        "texture_tiling)");
             }
         }
         return ok_;
@@ -95,6 +99,15 @@ class MaterialReader {
         m.set_texture_offset({o[0], o[1]});
     }
 
+    void read_tiling(const json& v, Material& m) {
+        std::array<float, 2> t{};
+        if (!read_numbers(v, t)) {
+            problem("texture_tiling", "must be [x, y]");
+            return;
+        }
+        m.set_texture_tiling({t[0], t[1]});
+    }
+
     std::string file_;
     const Material::TextureLookup& lookup_;
     bool ok_ = true;
@@ -107,6 +120,7 @@ void Material::describe(TypeInfo<Material>& t) {
     t.field("color", &Material::color_);
     t.field("main_texture", &Material::main_texture_);
     t.field("texture_offset", &Material::texture_offset_);
+    t.field("texture_tiling", &Material::texture_tiling_);
 }
 
 std::unique_ptr<Material> Material::load_file(const std::filesystem::path& path,
@@ -134,6 +148,7 @@ std::unique_ptr<Material> Material::clone(std::string new_name) const {
     m->color_ = color_;
     m->main_texture_ = main_texture_;
     m->texture_offset_ = texture_offset_;
+    m->texture_tiling_ = texture_tiling_;
     return m;
 }
 

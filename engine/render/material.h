@@ -1,5 +1,5 @@
 #pragma once
-// A material: colour, main texture and texture offset. Materials are shared:
+// A material: colour, main texture, texture offset and tiling. Materials are shared:
 // every renderer pointing at one shows a change made to it. A renderer that
 // needs its own asks MeshRenderer::material() for a copy.
 
@@ -28,9 +28,9 @@ class Material : public Asset {
     explicit Material(std::string name) : Asset(std::move(name)) {}
     const char* asset_kind() const override { return kAssetKind; }
 
-    // Reads {"color": [r, g, b, a], "main_texture": "name", "texture_offset": [x, y]}
-    // (every key optional). Each problem is logged with the file and the key,
-    // and a material with any problem is not made. The name is the file stem.
+    // Reads {"color": [r, g, b, a], "main_texture": "name", "texture_offset": [x, y],
+    // "texture_tiling": [x, y]} (every key optional). Each problem is logged with the file and the
+    // key, and a material with any problem is not made. The name is the file stem.
     static std::unique_ptr<Material> load_file(const std::filesystem::path& path,
                                                const TextureLookup& texture_lookup);
 
@@ -42,11 +42,16 @@ class Material : public Asset {
     void set_main_texture(Texture* t) { main_texture_ = t; }
     const glm::vec2& texture_offset() const { return texture_offset_; }
     void set_texture_offset(const glm::vec2& o) { texture_offset_ = o; }
+    // How many times the texture repeats across the mesh's texture coordinates;
+    // applied before the offset.
+    const glm::vec2& texture_tiling() const { return texture_tiling_; }
+    void set_texture_tiling(const glm::vec2& t) { texture_tiling_ = t; }
 
   private:
     Color color_;
     Texture* main_texture_ = nullptr;
     glm::vec2 texture_offset_{0, 0};
+    glm::vec2 texture_tiling_{1, 1};
 };
 
 }  // namespace engine

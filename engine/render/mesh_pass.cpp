@@ -1,6 +1,7 @@
 #include "engine/render/mesh_pass.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,6 +16,9 @@ FrameView make_frame_view(const Camera* camera, glm::vec2 viewport) {
     view.view = camera->view_matrix();
     view.projection = camera->projection_matrix(viewport.y > 0 ? viewport.x / viewport.y : 1);
     view.clear_color = camera->clear_color();
+    view.camera_position = camera->transform().position();
+    view.near_plane = camera->near_plane();
+    view.far_plane = camera->far_plane();
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_lighting.h"
 #include "engine/render/texture.h"
 
 namespace engine::render {
@@ -10,6 +11,7 @@ namespace engine::render {
 void register_types() {
     class_of<MeshRenderer>();
     class_of<Camera>();
+    class_of<SceneLighting>();
     class_of<Material>();
     class_of<Texture>();
 }

@@ -1,10 +1,18 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+
 namespace engine {
 
 void Button::describe(TypeInfo<Button>& t) {
     t.field("interactable", &Button::interactable_);
     t.field("on_click", &Button::on_click_);
+    t.field("normal_color", &Button::normal_color_);
+    t.field("highlighted_color", &Button::highlighted_color_);
+    t.field("pressed_color", &Button::pressed_color_);
+    t.field("disabled_color", &Button::disabled_color_);
+    t.read_only<ButtonState>("state", &Button::state);
 }
 
 int Button::add_listener(Listener listener) {
@@ -27,6 +35,43 @@ bool Button::click() {
     for (const auto& [id, listener] : listeners)
         if (listener) listener();
     return true;
+}
+
+void Button::set_pointer_state(bool hovered, bool pressed) {
+    hovered_ = hovered;
+    pressed_ = pressed;
+}
+
+ButtonState Button::state() const {
+    if (!interactable_) return ButtonState::Disabled;
+    if (pressed_ && hovered_) return ButtonState::Pressed;
+    if (hovered_) return ButtonState::Highlighted;
+    return ButtonState::Normal;
+}
+
+const Color& Button::tint() const {
+    switch (state()) {
+        case ButtonState::Highlighted:
+            return highlighted_color_;
+        case ButtonState::Pressed:
+            return pressed_color_;
+        case ButtonState::Disabled:
+            return disabled_color_;
+        case ButtonState::Normal:
+            break;
+    }
+    return normal_color_;
+}
+
+const Image* Button::target_graphic() const {
+    return game_object().get_component<Image>();
+}
+
+Color Button::tinted(const Image& image) const {
+    const Color& c = image.color();
+    if (!is_active_and_enabled() || target_graphic() != &image) return c;
+    const Color& t = tint();
+    return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
 }
 
 }  // namespace engine

@@ -2,14 +2,30 @@
 // A pressable UI element. A click runs the on_click bindings in order, then
 // the listeners added by code, but only while the button's object is active
 // in the hierarchy, the button is enabled and it is interactable.
+//
+// Its look follows the pointer (UiPointer feeds hover and press): the first
+// Image on the button's own object, its target graphic, is drawn with its
+// colour multiplied by the tint of the button's state.
 
 #include <functional>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/color.h"
 #include "engine/core/op_binding.h"
 
 namespace engine {
+
+class Image;
+
+enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
+
+template <>
+struct EnumNames<ButtonState> {
+    static std::vector<std::pair<std::string, int>> values() {
+        return {{"normal", 0}, {"highlighted", 1}, {"pressed", 2}, {"disabled", 3}};
+    }
+};
 
 class Button : public Behaviour {
     ENGINE_COMPONENT(Button, Behaviour)
@@ -32,11 +48,40 @@ class Button : public Behaviour {
     // and the others still run.
     bool click();
 
+    // The pointer is over the button / holds it down while over it.
+    void set_pointer_state(bool hovered, bool pressed);
+    bool hovered() const { return hovered_; }
+    // Not interactable wins over the pointer; a press shows only while the
+    // pointer is still over the button.
+    ButtonState state() const;
+
+    const Color& normal_color() const { return normal_color_; }
+    void set_normal_color(const Color& c) { normal_color_ = c; }
+    const Color& highlighted_color() const { return highlighted_color_; }
+    void set_highlighted_color(const Color& c) { highlighted_color_ = c; }
+    const Color& pressed_color() const { return pressed_color_; }
+    void set_pressed_color(const Color& c) { pressed_color_ = c; }
+    const Color& disabled_color() const { return disabled_color_; }
+    void set_disabled_color(const Color& c) { disabled_color_ = c; }
+    const Color& tint() const;
+
+    // The image whose colour the tint multiplies; nullptr when the object has none.
+    const Image* target_graphic() const;
+    // `image`'s colour as drawn: tinted when it is this button's target graphic
+    // and the button is active and enabled.
+    Color tinted(const Image& image) const;
+
   private:
     bool interactable_ = true;
     std::vector<OpBinding> on_click_;
     std::vector<std::pair<int, Listener>> listeners_;
     int next_listener_id_ = 1;
+    bool hovered_ = false;
+    bool pressed_ = false;
+    Color normal_color_{1, 1, 1, 1};
+    Color highlighted_color_{0.96f, 0.96f, 0.96f, 1};
+    Color pressed_color_{0.78f, 0.78f, 0.78f, 1};
+    Color disabled_color_{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
 }  // namespace engine

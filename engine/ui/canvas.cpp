@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -26,6 +27,12 @@ Canvas* Canvas::root_of(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
         if (auto* c = o->get_component<Canvas>()) root = c;
     return root;
+}
+
+void Canvas::set_root_screen_sizes(World& world, const glm::vec2& size) {
+    for (Component* c : world.components())
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->alive() && canvas->is_root())
+            canvas->set_screen_size(size);
 }
 
 bool Canvas::is_root() const {

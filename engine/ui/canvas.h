@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class World;
+
 class Canvas : public Behaviour {
     ENGINE_COMPONENT(Canvas, Behaviour)
     static void describe(TypeInfo<Canvas>& t);
@@ -21,6 +23,8 @@ class Canvas : public Behaviour {
 
     // The outermost canvas on `object` or above it; nullptr when there is none.
     static Canvas* root_of(const GameObject& object);
+    // Gives every root canvas of the world `size` as its screen.
+    static void set_root_screen_sizes(World& world, const glm::vec2& size);
     bool is_root() const;
 
     const glm::vec2& reference_resolution() const { return reference_resolution_; }

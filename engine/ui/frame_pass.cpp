@@ -4,19 +4,24 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/scene_lighting.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_pass.h"
 
 namespace engine {
 
-void submit_frame(World& world, RenderBackend& backend, glm::vec2 screen_size) {
-    for (Component* c : world.components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->alive() && canvas->is_root())
-            canvas->set_screen_size(screen_size);
+void submit_frame(World& world, RenderBackend& backend, glm::vec2 screen_size,
+                  const FrameExtras& extras) {
+    Canvas::set_root_screen_sizes(world, screen_size);
     const Camera* camera = Camera::active(world);
-    backend.begin_frame(make_frame_view(camera, screen_size));
+    FrameView view = make_frame_view(camera, screen_size);
+    if (const SceneLighting* lighting = SceneLighting::active(world))
+        view.lighting = lighting->lighting();
+    if (extras.adjust_view) extras.adjust_view(view);
+    backend.begin_frame(view);
     if (camera) submit_meshes(world, backend);
     submit_canvases(world, backend);
+    if (extras.over_ui) extras.over_ui(backend);
     backend.end_frame();
 }
 

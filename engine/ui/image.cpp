@@ -13,6 +13,7 @@ void Image::describe(TypeInfo<Image>& t) {
     t.property<float>("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
     t.field("fill_method", &Image::fill_method_);
     t.field("preserve_aspect", &Image::preserve_aspect_);
+    t.field("raycast_target", &Image::raycast_target_);
 }
 
 void Image::set_fill_amount(float amount) {

@@ -24,6 +24,9 @@ class Image : public Behaviour {
     void set_fill_method(ImageFillMethod m) { fill_method_ = m; }
     bool preserve_aspect() const { return preserve_aspect_; }
     void set_preserve_aspect(bool on) { preserve_aspect_ = on; }
+    // Off for decorations that should let the pointer through to what is below.
+    bool raycast_target() const { return raycast_target_; }
+    void set_raycast_target(bool on) { raycast_target_ = on; }
 
     // With preserve_aspect and a sprite, the largest rectangle of the sprite's
     // shape centred in `rect`; otherwise `rect`.
@@ -36,6 +39,7 @@ class Image : public Behaviour {
     float fill_amount_ = 1;
     ImageFillMethod fill_method_ = ImageFillMethod::None;
     bool preserve_aspect_ = false;
+    bool raycast_target_ = true;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@ void Text::describe(TypeInfo<Text>& t) {
     t.field("font_size", &Text::font_size_);
     t.field("color", &Text::color_);
     t.field("alignment", &Text::alignment_);
+    t.field("raycast_target", &Text::raycast_target_);
 }
 
 TextStyle Text::base_style() const {

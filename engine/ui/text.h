@@ -21,6 +21,9 @@ class Text : public Behaviour {
     void set_color(const Color& c) { color_ = c; }
     TextAlignment alignment() const { return alignment_; }
     void set_alignment(TextAlignment a) { alignment_ = a; }
+    // Off for labels that should let the pointer through to what is below.
+    bool raycast_target() const { return raycast_target_; }
+    void set_raycast_target(bool on) { raycast_target_ = on; }
 
     TextStyle base_style() const;
     // What to draw: the whole text in the base style.
@@ -32,6 +35,7 @@ class Text : public Behaviour {
     int32_t font_size_ = 14;
     Color color_{0, 0, 0, 1};
     TextAlignment alignment_ = TextAlignment::UpperLeft;
+    bool raycast_target_ = true;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ void AdNetwork::reset() {
     counts_ = {};
     request_log_.clear();
     banners_on_screen_.clear();
-    full_screen_.reset();
+    full_screen_.clear();
     initialize_due_.reset();
     initialized_ = false;
     initialize_calls_ = 0;
@@ -88,7 +88,35 @@ std::vector<PlacedBanner> AdNetwork::banners_on_screen() const {
 
 std::optional<AdFormat> AdNetwork::full_screen_on_screen() const {
     std::lock_guard lock(mutex_);
-    return full_screen_;
+    if (full_screen_.empty()) return std::nullopt;
+    return full_screen_.back().format;
+}
+
+std::optional<FullScreenShowing> AdNetwork::full_screen_showing() const {
+    // Read before the lock: the service thread's clock has a lock of its own.
+    const double now = engine::ServiceThread::instance().now();
+    std::lock_guard lock(mutex_);
+    if (full_screen_.empty()) return std::nullopt;
+    return showing_of(full_screen_.back(), now);
+}
+
+bool AdNetwork::close_full_screen() {
+    const double now = engine::ServiceThread::instance().now();
+    std::function<void()> close;
+    {
+        std::lock_guard lock(mutex_);
+        if (full_screen_.empty() || !showing_of(full_screen_.back(), now).can_close) return false;
+        close = full_screen_.back().close;
+    }
+    // The ad's events all come from the service thread.
+    engine::ServiceThread::instance().post_after(0, std::move(close));
+    return true;
+}
+
+FullScreenShowing AdNetwork::showing_of(const OnScreen& on, double now) {
+    const double elapsed = std::max(0.0, now - on.times.shown_at);
+    return FullScreenShowing{on.format, elapsed, std::max(0.0, on.times.length - elapsed),
+                             elapsed >= on.times.skip_after};
 }
 
 bool AdNetwork::initialized() const {
@@ -166,15 +194,16 @@ void AdNetwork::place_banner(uint64_t banner_id, std::optional<PlacedBanner> pla
         counts(AdFormat::Banner).shows++;
 }
 
-void AdNetwork::enter_full_screen(AdFormat format) {
+void AdNetwork::enter_full_screen(const FullScreenAd& ad, AdFormat format, FullScreenTimes times,
+                                  std::function<void()> close) {
     std::lock_guard lock(mutex_);
-    full_screen_ = format;
+    full_screen_.push_back(OnScreen{&ad, format, times, std::move(close)});
     counts(format).shows++;
 }
 
-void AdNetwork::leave_full_screen() {
+void AdNetwork::leave_full_screen(const FullScreenAd& ad) {
     std::lock_guard lock(mutex_);
-    full_screen_.reset();
+    std::erase_if(full_screen_, [&ad](const OnScreen& on) { return on.ad == &ad; });
 }
 
 double AdNetwork::begin_initialize(double now) {

@@ -31,6 +31,27 @@ struct PlacedBanner {
     AdPosition position = AdPosition::Top;
 };
 
+// The full-screen ad on screen, as the player sees it: what its countdown
+// and its close button show. Times are seconds of real time.
+struct FullScreenShowing {
+    AdFormat format = AdFormat::Interstitial;
+    double elapsed = 0;
+    // Until it closes by itself.
+    double time_left = 0;
+    // The player may close it now.
+    bool can_close = false;
+};
+
+// When a full-screen ad came on screen (service-thread time), how long it
+// stays, and after how long the player may close it.
+struct FullScreenTimes {
+    double shown_at = 0;
+    double length = 0;
+    double skip_after = 0;
+};
+
+class FullScreenAd;
+
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
 
 class AdNetwork {
@@ -53,7 +74,15 @@ class AdNetwork {
 
     int32_t visible_banners() const;
     std::vector<PlacedBanner> banners_on_screen() const;
+    // The last full-screen ad to come on screen, while it is there.
     std::optional<AdFormat> full_screen_on_screen() const;
+    std::optional<FullScreenShowing> full_screen_showing() const;
+    // The player presses the close button of the full-screen ad on screen.
+    // False when none is there or its skip delay is not over: nothing
+    // happens. Otherwise the ad closes on the service thread, in the order of
+    // a close at its end (the game comes back, then the closed event), and a
+    // rewarded format grants nothing.
+    bool close_full_screen();
 
     bool initialized() const;
     int32_t initialize_calls() const;
@@ -72,8 +101,10 @@ class AdNetwork {
     uint64_t next_banner_id();
     // A banner's place on screen; nullopt takes it off.
     void place_banner(uint64_t banner_id, std::optional<PlacedBanner> placed);
-    void enter_full_screen(AdFormat format);
-    void leave_full_screen();
+    // `close` ends the showing when the player closes the ad (on the service thread).
+    void enter_full_screen(const FullScreenAd& ad, AdFormat format, FullScreenTimes times,
+                           std::function<void()> close);
+    void leave_full_screen(const FullScreenAd& ad);
     // When the network will have started (service-thread time), the first
     // call since the start (or a reset) setting it `latency` from `now`.
     double begin_initialize(double now);
@@ -96,6 +127,14 @@ class AdNetwork {
         int32_t show_attempts = 0;
         int32_t destroys = 0;
     };
+    struct OnScreen {
+        const FullScreenAd* ad;
+        AdFormat format;
+        FullScreenTimes times;
+        std::function<void()> close;
+    };
+
+    static FullScreenShowing showing_of(const OnScreen& on, double now);
     const Counts& counts(AdFormat format) const { return counts_[static_cast<size_t>(format)]; }
     Counts& counts(AdFormat format) { return counts_[static_cast<size_t>(format)]; }
 
@@ -104,7 +143,8 @@ class AdNetwork {
     std::array<Counts, kFormatCount> counts_{};
     std::vector<RequestRecord> request_log_;
     std::map<uint64_t, PlacedBanner> banners_on_screen_;
-    std::optional<AdFormat> full_screen_;
+    // In the order they came on screen: the last one is in front.
+    std::vector<OnScreen> full_screen_;
     uint64_t next_banner_id_ = 1;
     uint64_t next_response_ = 1;
     std::optional<double> initialize_due_;

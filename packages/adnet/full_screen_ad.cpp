@@ -1,5 +1,7 @@
 #include "packages/adnet/full_screen_ad.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/service_thread.h"
 #include "packages/adnet/ad_network.h"
@@ -10,6 +12,17 @@ namespace {
 
 engine::ServiceThread& service() {
     return engine::ServiceThread::instance();
+}
+
+bool rewarded(AdFormat format) {
+    return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
+}
+
+// A rewarded format may be closed at once (for no reward); the others once
+// the skip delay, or their whole length when shorter, is over.
+double skip_delay(AdFormat format, const NetworkConfig& config) {
+    if (rewarded(format)) return 0;
+    return std::min(std::max(0.0, config.skip_after), config.ad_length);
 }
 
 }  // namespace
@@ -83,8 +96,10 @@ void FullScreenAd::present(RewardCallback reward) {
         return;
     }
     const NetworkConfig config = network.config();
-    service().post_after(0, [self, value = AdValue{config.impression_value, config.currency_code},
-                             clicked = config.click_through] { self->open(value, clicked); });
+    const FullScreenTimes times{service().now(), config.ad_length, skip_delay(format_, config)};
+    service().post_after(
+        0, [self, value = AdValue{config.impression_value, config.currency_code},
+            clicked = config.click_through, times] { self->open(value, clicked, times); });
     // The player's choices hold for this showing, whatever changes meanwhile.
     Ending ending{std::move(reward), Reward{config.reward_type, config.reward_amount},
                   config.reward_after_close, config.grant_reward};
@@ -98,8 +113,11 @@ FullScreenAd::Handlers FullScreenAd::handlers() const {
     return destroyed_ ? Handlers{} : handlers_;
 }
 
-void FullScreenAd::open(const AdValue& value, bool clicked) {
-    AdNetwork::instance().enter_full_screen(format_);
+void FullScreenAd::open(const AdValue& value, bool clicked, const FullScreenTimes& times) {
+    // The network holds the close button without keeping the ad alive.
+    AdNetwork::instance().enter_full_screen(*this, format_, times, [weak = weak_from_this()] {
+        if (auto ad = weak.lock()) ad->close_early();
+    });
     AdNetwork::send_game_to_background(true);
     const Handlers h = handlers();
     if (h.opened) h.opened();
@@ -109,12 +127,29 @@ void FullScreenAd::open(const AdValue& value, bool clicked) {
 }
 
 void FullScreenAd::close(const Ending& ending) {
+    if (!begin_close()) return;
     if (!ending.reward_after_close) grant(ending);
+    leave_screen();
+    if (ending.reward_after_close) grant(ending);
+}
+
+void FullScreenAd::close_early() {
+    // Not watched to the end: no reward.
+    if (begin_close()) leave_screen();
+}
+
+bool FullScreenAd::begin_close() {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    closed_ = true;
+    return true;
+}
+
+void FullScreenAd::leave_screen() {
     // Destroyed or not, the ad leaves the screen and the game comes back.
-    AdNetwork::instance().leave_full_screen();
+    AdNetwork::instance().leave_full_screen(*this);
     AdNetwork::send_game_to_background(false);
     if (const Handlers h = handlers(); h.closed) h.closed();
-    if (ending.reward_after_close) grant(ending);
 }
 
 void FullScreenAd::grant(const Ending& ending) const {

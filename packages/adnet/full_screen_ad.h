@@ -6,9 +6,10 @@
 // A shown ad puts the game in the background, then its events come in the
 // order a phone gives them: opened, impression, paid (clicked when the player
 // taps it), the reward of a rewarded format, and after the ad's length the
-// game comes back and the ad closes. A player who closes it early does so
-// halfway through, and a rewarded format then grants nothing. Events come on
-// the service thread; a destroyed ad is silent.
+// game comes back and the ad closes. The player may close it sooner with its
+// close button (AdNetwork::close_full_screen): an interstitial or app-open ad
+// once its skip delay is over, a rewarded format at any time, and then it
+// grants nothing. Events come on the service thread; a destroyed ad is silent.
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "packages/adnet/response_info.h"
 
 namespace adnet {
+
+struct FullScreenTimes;
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   public:
@@ -77,8 +80,14 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     Handlers handlers() const;
     template <class F>
     void set_handler(F Handlers::*slot, F callback);
-    void open(const AdValue& value, bool clicked);
+    void open(const AdValue& value, bool clicked, const FullScreenTimes& times);
+    // At the end of the ad's time on screen.
     void close(const Ending& ending);
+    // The player pressed the close button.
+    void close_early();
+    // True the first time only: the ad closes once, early or at its end.
+    bool begin_close();
+    void leave_screen();
     void grant(const Ending& ending) const;
     void fail(const AdError& error);
 
@@ -88,6 +97,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 
     mutable std::mutex mutex_;
     bool shown_ = false;
+    bool closed_ = false;
     bool destroyed_ = false;
     Handlers handlers_;
 };

@@ -18,6 +18,10 @@ struct NetworkConfig {
     bool internet = true;
     // How long a full-screen ad stays on screen.
     double ad_length = 3;
+    // How long an interstitial or app-open ad stays on screen before the
+    // player may close it (the whole length when that is shorter). Rewarded
+    // formats may be closed at any time, for no reward.
+    double skip_after = 5;
     // Rewarded formats grant their reward after the close instead of before it.
     bool reward_after_close = false;
     // The player watches full-screen ads to the end; false: the player

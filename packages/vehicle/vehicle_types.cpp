@@ -3,6 +3,7 @@
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_control_canvas.h"
 #include "packages/vehicle/vehicle_controller.h"
+#include "packages/vehicle/vehicle_engine_sound.h"
 
 namespace vehicle {
 
@@ -10,6 +11,7 @@ void register_types() {
     engine::class_of<VehicleController>();
     engine::class_of<VehicleCamera>();
     engine::class_of<VehicleControlCanvas>();
+    engine::class_of<VehicleEngineSound>();
 }
 
 }  // namespace vehicle

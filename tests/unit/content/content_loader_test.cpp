@@ -181,10 +181,13 @@ TEST_F(ContentLoaderTest, ValidateAllChecksTheBuildListAndEveryPrefab) {
 TEST_F(ContentLoaderTest, TheFixtureFolderIsValidAndLoads) {
     const std::filesystem::path fixtures =
         std::filesystem::path(CARGAME_SOURCE_DIR) / "tests/fixtures";
-    // The fixtures hold game and package components and shipped materials.
+    // The fixtures hold game and package components and use the shipped
+    // cars and materials, as the game loads them over its content.
+    const std::filesystem::path shipped_content =
+        std::filesystem::path(CARGAME_SOURCE_DIR) / "content";
     cargame::register_game_types();
-    engine::Application::install_asset_loaders({fixtures, shipped()});
-    engine::ContentLoader content({fixtures, shipped()});
+    engine::Application::install_asset_loaders({fixtures, shipped_content});
+    engine::ContentLoader content({fixtures, shipped_content});
     EXPECT_EQ(content.validate_all(), std::vector<std::string>{});
 
     std::unique_ptr<engine::Scene> basic = content.build_scene("Fixture Basic");

@@ -25,9 +25,13 @@ namespace fs = std::filesystem;
 const std::vector<std::vector<std::string>> kLayerOrder = {
     {"engine/core"},
     {"engine/platform"},
+    {"engine/input"},
     {"engine/physics", "engine/audio", "engine/render"},
     {"engine/ui"},
     {"engine/content"},
+    // The desktop's window, drawing and sound, side by side; the application
+    // layer does not need them (the desktop front-end in app/ ties them in).
+    {"engine/window", "engine/gl", "engine/mixer"},
     {"engine/app"},
     {"packages/vehicle", "packages/adnet", "packages/analytics", "packages/rewards",
      "packages/tween"},
@@ -50,9 +54,11 @@ const std::vector<Outside> kOutside = {
     {"LinearMath/", "LinearMath"},
     {"stb", "STB"},
     {"CLI/", "CLI11"},
-    {"SDL", "SDL2"},
+    {"SDL_mixer", "SDL2_mixer"},
+    {"SDL", "SDL2::SDL2"},
     {"epoxy/", "EPOXY"},
     {"imgui", "IMGUI"},
+    {"tiny_obj_loader.h", "tinyobjloader"},
 };
 
 struct Include {

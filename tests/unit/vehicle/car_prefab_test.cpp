@@ -13,7 +13,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/resources.h"
 #include "tests/unit/vehicle/vehicle_fixture.h"
 
 namespace vehicletest {
@@ -28,8 +27,8 @@ class CarPrefabs : public VehicleTest {
   protected:
     CarPrefabs() {
         engine::Application::register_engine_types();
-        engine::Resources::set_roots({kContent});
-        engine::Resources::install_loaders();
+        // Materials, textures, meshes and the engine's sound clip.
+        engine::Application::install_asset_loaders({kContent});
     }
 
     engine::GameObject* place(int index, glm::vec3 at = glm::vec3(0)) {
@@ -74,8 +73,14 @@ TEST_P(EachCar, IsBuiltAsTheGameExpects) {
     ASSERT_NE(body, nullptr);
     EXPECT_GE(body->mass(), 1200.0f);
     EXPECT_LE(body->mass(), 2000.0f);
+    // One mesh for the whole body, a material for each of its parts.
+    const auto* paint = root->find_child("Body")->get_component<engine::MeshRenderer>();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->mesh(), own);
+    ASSERT_EQ(paint->materials().size(), 4u);
     EXPECT_EQ(material_of(root->find_child("Body")), own + "_body");
-    EXPECT_EQ(material_of(root->find_child("Windows")), own + "_windows");
+    ASSERT_NE(paint->materials()[1], nullptr);
+    EXPECT_EQ(paint->materials()[1]->name(), own + "_windows");
 
     const auto* controller = root->get_component<VehicleController>();
     ASSERT_NE(controller, nullptr);
@@ -83,7 +88,12 @@ TEST_P(EachCar, IsBuiltAsTheGameExpects) {
                               &controller->wheel_rear_left, &controller->wheel_rear_right}) {
         ASSERT_TRUE(*wheel);
         EXPECT_EQ((*wheel)->get_component<engine::MeshRenderer>()->mesh(), "wheel");
-        EXPECT_EQ(material_of(wheel->get()), own + "_rims");
+        // The tyre, then the rims the player tints.
+        const auto& wheel_materials = (*wheel)->get_component<engine::MeshRenderer>()->materials();
+        ASSERT_EQ(wheel_materials.size(), 2u);
+        EXPECT_EQ(material_of(wheel->get()), "tyre");
+        ASSERT_NE(wheel_materials[1], nullptr);
+        EXPECT_EQ(wheel_materials[1]->name(), own + "_rims");
     }
     // One solid box: a zone hears the car once.
     std::vector<engine::BoxCollider*> solids;
@@ -131,7 +141,8 @@ TEST_F(CarPrefabs, TheFiveCarsLookDifferent) {
         engine::GameObject* root = place(n, glm::vec3(10.0f * n, 0, 0));
         ASSERT_NE(root, nullptr);
         const engine::GameObject* body = root->find_child("Body");
-        const glm::vec3 s = body->transform().local_scale();
+        // The collider is fitted to each car's own body.
+        const glm::vec3 s = body->get_component<engine::BoxCollider>()->size();
         shapes.insert({s.x, s.y, s.z});
         const engine::Color c =
             body->get_component<engine::MeshRenderer>()->shared_material()->color();

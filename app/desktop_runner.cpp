@@ -1,0 +1,171 @@
+#include "app/desktop_runner.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "app/back_button.h"
+#include "engine/app/application.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/gl/gl_png_writer.h"
+#include "engine/input/input.h"
+#include "engine/mixer/mixer_audio_backend.h"
+#include "engine/ui/frame_pass.h"
+#include "engine/window/window.h"
+
+namespace cargame {
+
+namespace {
+
+// A frame that took longer (a stall, a breakpoint) counts as this long, so the
+// game does not leap ahead.
+constexpr double kLongestRealFrame = 0.25;
+
+}  // namespace
+
+std::unique_ptr<engine::Window> open_game_window(bool for_screenshot, std::string* why) {
+    engine::WindowSettings settings;
+    settings.title = "cargame";
+    settings.vsync = !for_screenshot;
+    return engine::Window::open(settings, why);
+}
+
+DesktopRunner::DesktopRunner(engine::Application& app, engine::Window& window,
+                             DesktopOptions options, std::ostream& out)
+    : app_(app), window_(window), options_(std::move(options)), out_(out) {}
+
+DesktopRunner::~DesktopRunner() {
+    if (audio_) engine::AudioBackend::set_current(nullptr);
+}
+
+bool DesktopRunner::set_up() {
+    std::string why;
+    if (!backend_.init(&why)) {
+        engine::Log::error("cannot draw in the window: " + why);
+        return false;
+    }
+    // Sound is welcome, not needed: without a device the game stays silent.
+    audio_ = engine::MixerAudioBackend::open(&why);
+    if (audio_) {
+        engine::AudioBackend::set_current(audio_.get());
+    } else {
+        engine::Log::warning("no sound: " + why);
+    }
+    return true;
+}
+
+bool DesktopRunner::start() {
+    if (!set_up()) return false;
+    engine::World& world = app_.world();
+    const engine::Scene* before = &world.active_scene();
+    if (options_.scene.empty()) {
+        app_.boot();
+    } else {
+        world.scenes().load_scene(options_.scene);
+    }
+    app_.tick(0);
+    if (&world.active_scene() == before) {
+        engine::Log::error("no scene could be started; see the lines above");
+        return false;
+    }
+    return true;
+}
+
+int DesktopRunner::run() {
+    if (!start()) {
+        app_.quit();
+        return 1;
+    }
+    out_ << "cargame: the game is in its window" << std::endl;
+    using Clock = std::chrono::steady_clock;
+    const bool fixed = !options_.screenshot.empty();
+    Clock::time_point last = Clock::now();
+    while (!app_.quit_requested()) {
+        const Clock::time_point now = Clock::now();
+        double real_dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (fixed) real_dt = app_.frame_step();
+        frame(std::min(real_dt, kLongestRealFrame));
+        if (fixed && screenshot_due()) {
+            const bool written = write_screenshot();
+            app_.quit();
+            return written ? 0 : 1;
+        }
+        if (options_.duration > 0 && engine::Time::unscaled_time() >= options_.duration)
+            app_.quit();
+    }
+    app_.quit();
+    return 0;
+}
+
+void DesktopRunner::frame(double real_dt) {
+    handle_window();
+    handle_keys();
+    app_.tick(real_dt);
+    shake_.update(app_.platform().vibrate_count(), static_cast<float>(real_dt));
+    draw();
+}
+
+void DesktopRunner::handle_window() {
+    engine::Input& input = engine::Input::current();
+    const engine::WindowEvents events = window_.pump(input);
+    if (events.quit) app_.quit();
+    if (events.focus_lost || events.minimised) app_.go_background();
+    if (events.focus_gained || events.restored) app_.go_foreground();
+    const glm::vec2 screen(window_.drawable_size());
+    // A full-screen ad takes every touch; the scene's UI gets the rest.
+    if (!overlay_.handle_pointer(input, screen)) pointer_.update(app_.world(), input, screen);
+    driving_.update(input);
+}
+
+void DesktopRunner::handle_keys() {
+    const engine::Input& input = engine::Input::current();
+    if (input.key_pressed(engine::Key::F11)) window_.toggle_fullscreen();
+    // Esc is the phone's back button: it presses the back or pause button
+    // the player can see.
+    if (input.key_pressed(engine::Key::Escape))
+        press_back_button(app_.world(), glm::vec2(window_.drawable_size()));
+}
+
+void DesktopRunner::draw() {
+    engine::World& world = app_.world();
+    // Textures and meshes of a new scene become GL objects before its first
+    // frame is drawn.
+    if (world.active_scene().name() != prepared_scene_) {
+        backend_.prepare(&world);
+        if (audio_) audio_->prepare_all();
+        prepared_scene_ = world.active_scene().name();
+    }
+    backend_.set_quality_level(app_.platform().quality_level());
+    const glm::vec2 screen(window_.drawable_size());
+    engine::FrameExtras extras;
+    extras.adjust_view = [this](engine::FrameView& view) { shake_.apply(view); };
+    extras.over_ui = [this, screen](engine::RenderBackend& backend) {
+        overlay_.draw(backend, screen);
+    };
+    engine::submit_frame(world, backend_, screen, extras);
+    window_.swap();
+}
+
+bool DesktopRunner::screenshot_due() const {
+    return engine::Time::unscaled_time() + engine::kTimeEpsilon >= options_.screenshot_at;
+}
+
+bool DesktopRunner::write_screenshot() {
+    const std::filesystem::path file(options_.screenshot);
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    std::string why;
+    if (!engine::write_png(backend_.read_pixels(), options_.screenshot, &why)) {
+        engine::Log::error("cannot write the screenshot " + options_.screenshot + ": " + why);
+        return false;
+    }
+    out_ << "cargame: screenshot at " << engine::Time::unscaled_time() << " s written to "
+         << options_.screenshot << std::endl;
+    return true;
+}
+
+}  // namespace cargame

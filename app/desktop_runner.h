@@ -1,0 +1,83 @@
+#pragma once
+// The game in a window on the desktop: the SDL window and its GL drawing, the
+// mixer's sound, the player's mouse, touch, keyboard and controllers, and the
+// frame loop that ties them to the application. A screenshot run steps the
+// game at its fixed frame step (as fast as it draws) and saves the picture at
+// the asked game time, so the picture is the same on every machine.
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/ad_overlay.h"
+#include "app/camera_shake.h"
+#include "app/desktop_driving.h"
+#include "engine/gl/gl_render_backend.h"
+#include "engine/ui/ui_pointer.h"
+
+namespace engine {
+class Application;
+class MixerAudioBackend;
+class Window;
+}  // namespace engine
+
+namespace cargame {
+
+struct DesktopOptions {
+    // The build list's first scene when empty.
+    std::string scene;
+    // A screenshot run: the picture goes to this PNG file at `screenshot_at`
+    // seconds of real game time (unscaled), then the game quits.
+    std::string screenshot;
+    double screenshot_at = 0;
+    // Stops after this many seconds of real game time; 0: until the player quits.
+    double duration = 0;
+};
+
+// Opens the window (1280x720, resizable; vsync except for screenshots, which
+// run as fast as they draw); nullptr and *why when there is none to be had.
+std::unique_ptr<engine::Window> open_game_window(bool for_screenshot, std::string* why);
+
+class DesktopRunner {
+  public:
+    DesktopRunner(engine::Application& app, engine::Window& window, DesktopOptions options,
+                  std::ostream& out);
+    ~DesktopRunner();
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    // Runs until the player or the game quits (or the screenshot is taken).
+    // Returns the exit code: 1 when no scene could be started, the drawing
+    // could not be set up or the screenshot not written.
+    int run();
+
+    // The steps of run(), for tests that drive the window frame by frame:
+    // set_up() makes the drawing and the sound ready; start() does that and
+    // boots (or loads the scene).
+    bool set_up();
+    bool start();
+    void frame(double real_dt);
+    engine::GlRenderBackend& backend() { return backend_; }
+
+  private:
+    void handle_window();
+    void handle_keys();
+    void draw();
+    bool screenshot_due() const;
+    bool write_screenshot();
+
+    engine::Application& app_;
+    engine::Window& window_;
+    DesktopOptions options_;
+    std::ostream& out_;
+    engine::GlRenderBackend backend_;
+    std::unique_ptr<engine::MixerAudioBackend> audio_;
+    engine::UiPointer pointer_;
+    AdOverlay overlay_;
+    DesktopDriving driving_;
+    CameraShake shake_;
+    // The scene whose meshes, textures and clips were last made ready.
+    std::string prepared_scene_;
+};
+
+}  // namespace cargame

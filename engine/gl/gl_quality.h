@@ -1,0 +1,19 @@
+#pragma once
+// What each graphics quality level (0..5, Platform's levels) costs the GL
+// backend: the sun's shadow map and the multisampling of the 3D view.
+
+namespace engine {
+
+struct GlQuality {
+    int shadow_map_size = 0;  // texels per side; 0: no shadows
+    int msaa_samples = 0;     // 0: no multisampling
+    int shadow_taps = 1;      // filtered shadow lookups per pixel: 1 or 4 (softer edges)
+};
+
+inline constexpr int kGlQualityLevels = 6;
+
+// The settings of a level in 0..kGlQualityLevels-1; an out-of-range level is
+// clamped into that range.
+GlQuality gl_quality(int level);
+
+}  // namespace engine

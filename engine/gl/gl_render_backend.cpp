@@ -1,0 +1,395 @@
+#include "engine/gl/gl_render_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/gl/gl_check.h"
+#include "engine/gl/gl_projection.h"
+#include "engine/gl/gl_scene_shaders.h"
+#include "engine/gl/gl_ui_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/resources.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kTextureUnit = 0;
+constexpr int kShadowUnit = 1;
+
+glm::vec3 color_rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+// The depth bias that keeps lit surfaces from shadowing themselves: about one
+// and a half shadow texels, in the map's depth units. The sun's matrix is an
+// orthographic projection times a rotation, so its rows give the scales.
+float shadow_bias(const glm::mat4& light_matrix, int size) {
+    const glm::vec3 x_row(light_matrix[0][0], light_matrix[1][0], light_matrix[2][0]);
+    const glm::vec3 z_row(light_matrix[0][2], light_matrix[1][2], light_matrix[2][2]);
+    const float texel_metres = 2.0f / (glm::length(x_row) * static_cast<float>(size));
+    const float depth_per_metre = glm::length(z_row) * 0.5f;
+    return 1.5f * texel_metres * depth_per_metre;
+}
+
+// A 1x1 depth texture the shadow sampler reads when shadows are off, so the
+// sampler never points at a texture of the wrong kind.
+unsigned make_lit_depth_texture() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const GLfloat far = 1.0f;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
+bool has_gl33(std::string* why) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        if (why) *why = "no OpenGL context is current";
+        return false;
+    }
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        if (why)
+            *why = std::string("the 3D view needs OpenGL 3.3 core; the driver gives ") + version;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend() = default;
+
+GlRenderBackend::~GlRenderBackend() {
+    if (sky_vertex_array_) glDeleteVertexArrays(1, &sky_vertex_array_);
+    if (lit_depth_texture_) glDeleteTextures(1, &lit_depth_texture_);
+}
+
+bool GlRenderBackend::init(std::string* why) {
+    if (!has_gl33(why)) return false;
+    if (!mesh_program_.build("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, why) ||
+        !shadow_program_.build("shadow", gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
+                               why) ||
+        !sky_program_.build("sky", gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, why)) {
+        return false;
+    }
+    mesh_program_.use();
+    mesh_program_.set("u_texture", kTextureUnit);
+    mesh_program_.set("u_shadow_map", kShadowUnit);
+    glUseProgram(0);
+    glGenVertexArrays(1, &sky_vertex_array_);
+    lit_depth_texture_ = make_lit_depth_texture();
+    glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+    if (!gl_check("setting up the 3D view", why)) return false;
+    init_ui();
+    ready_ = true;
+    return true;
+}
+
+void GlRenderBackend::init_ui() {
+    ui_ = std::make_unique<GlUiRenderer>();
+    ui_->set_font_folders(GlUiRenderer::font_folders_for(Resources::roots()));
+    std::string ui_why;
+    // Without a font the rectangles and images still draw.
+    if (!ui_->init(&ui_why))
+        Log::error((ui_->ready() ? "text is not drawn: " : "the UI is not drawn: ") + ui_why);
+    ui_ready_ = ui_->ready();
+    if (!ui_ready_) return;
+    ui_->set_texture_lookup([this](const Texture* t) { return texture_for(t); });
+}
+
+void GlRenderBackend::prepare(const World* world) {
+    if (!ready_) return;
+    std::vector<std::string> names;
+    std::vector<const Texture*> used;
+    if (world) {
+        for (Component* c : world->components()) {
+            const auto* renderer = dynamic_cast<const MeshRenderer*>(c);
+            if (!renderer) continue;
+            names.push_back(renderer->mesh());
+            for (const Material* m : renderer->materials()) {
+                if (m && m->main_texture()) used.push_back(m->main_texture());
+            }
+        }
+    }
+    meshes_.prepare(names);
+    textures_.prepare_content();
+    for (const Texture* t : used) textures_.prepare(*t);
+}
+
+void GlRenderBackend::set_quality_level(int level) {
+    if (level < 0 || level >= kGlQualityLevels) {
+        Log::warning("graphics quality " + std::to_string(level) + " is not a level (0 to " +
+                     std::to_string(kGlQualityLevels - 1) + "): clamped");
+    }
+    quality_level_ = std::clamp(level, 0, kGlQualityLevels - 1);
+}
+
+GlQuality GlRenderBackend::quality() const {
+    GlQuality q = gl_quality(quality_level_);
+    q.msaa_samples = std::min(q.msaa_samples, max_samples_);
+    if (q.msaa_samples < 2) q.msaa_samples = 0;
+    return q;
+}
+
+unsigned GlRenderBackend::texture_for(const Texture* texture) {
+    return texture ? textures_.find(*texture) : 0;
+}
+
+void GlRenderBackend::begin_frame(const FrameView& view) {
+    view_ = view;
+    view_frustum_ = GlFrustum(view.projection * view.view);
+    view_forward_ = projection_forward_sign(view.projection);
+    opaque_.clear();
+    translucent_.clear();
+    if (ui_ready_) ui_->begin(view.viewport);
+}
+
+void GlRenderBackend::draw_mesh(const MeshDraw& draw) {
+    if (!ready_ || !view_.has_camera) return;
+    Item item;
+    if (!make_item(draw, item)) return;
+    // Opaque meshes out of view are kept: they may still shadow what is in it.
+    if (item.color.a < 1.0f) {
+        if (item.in_view) translucent_.push_back(item);
+    } else {
+        opaque_.push_back(item);
+    }
+}
+
+bool GlRenderBackend::pick_submesh(const std::string& name, const GlMesh& mesh, size_t slot,
+                                   Item& item) {
+    item.first_index = 0;
+    item.index_count = mesh.index_count;
+    // One submesh (or none) serves every material slot.
+    if (mesh.submeshes.size() > 1 && slot >= mesh.submeshes.size()) {
+        report_once("mesh \"" + name + "\" has no submesh " + std::to_string(slot) +
+                    ": that material slot is not drawn");
+        return false;
+    }
+    if (!mesh.submeshes.empty()) {
+        const SubMesh& sub = mesh.submeshes[mesh.submeshes.size() == 1 ? 0 : slot];
+        if (static_cast<uint64_t>(sub.first_index) + sub.index_count > mesh.index_count) {
+            report_once("mesh \"" + name + "\" submesh " + std::to_string(slot) +
+                        " runs past its triangles: it is not drawn");
+            return false;
+        }
+        item.first_index = sub.first_index;
+        item.index_count = sub.index_count;
+    }
+    return item.index_count > 0;
+}
+
+void GlRenderBackend::report_once(const std::string& text) {
+    if (reported_.insert(text).second) Log::error(text);
+}
+
+bool GlRenderBackend::make_item(const MeshDraw& draw, Item& item) {
+    const GlMesh* mesh = meshes_.find(draw.mesh);
+    if (!mesh || !pick_submesh(draw.mesh, *mesh, draw.submesh, item)) return false;
+    item.mesh = mesh;
+    item.model = draw.model;
+    if (const Material* m = draw.material) {
+        item.color = {m->color().r, m->color().g, m->color().b, m->color().a};
+        item.texture = texture_for(m->main_texture());
+        item.tiling = m->texture_tiling();
+        item.offset = m->texture_offset();
+    }
+    set_bounds(item);
+    return true;
+}
+
+void GlRenderBackend::set_bounds(Item& item) const {
+    const glm::mat4& m = item.model;
+    const float scale = std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    item.centre = glm::vec3(m * glm::vec4(item.mesh->bounds_centre, 1));
+    item.radius = item.mesh->bounds_radius * scale;
+    item.in_view = view_frustum_.sees(item.centre, item.radius);
+    item.view_depth = view_forward_ * (view_.view * glm::vec4(item.centre, 1)).z;
+}
+
+void GlRenderBackend::draw_ui_rect(const Rect& rect, const Color& color) {
+    if (ui_ready_) ui_->rect(rect, color);
+}
+
+void GlRenderBackend::draw_ui_image(const UiImageDraw& draw) {
+    if (ui_ready_) ui_->image(draw);
+}
+
+void GlRenderBackend::draw_ui_text(const UiTextDraw& draw) {
+    if (ui_ready_) ui_->text(draw);
+}
+
+void GlRenderBackend::end_frame() {
+    if (!ready_) return;
+    const glm::ivec2 size(static_cast<int>(std::lround(view_.viewport.x)),
+                          static_cast<int>(std::lround(view_.viewport.y)));
+    // A minimised window has no pixels: nothing to draw, nothing to report.
+    if (size.x <= 0 || size.y <= 0) return;
+    std::string why;
+    if (!target_.ensure(size, quality().msaa_samples, &why)) {
+        report_once("the 3D view cannot be drawn at " + std::to_string(size.x) + "x" +
+                    std::to_string(size.y) + ": " + why);
+        return;
+    }
+    draw_scene();
+    target_.resolve();
+    if (ui_ready_) ui_->end();
+    target_.present();
+}
+
+GlImage GlRenderBackend::read_pixels() const {
+    return target_.read_pixels();
+}
+
+void GlRenderBackend::draw_scene() {
+    // The UI drew last frame with state of its own.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    const GlQuality q = quality();
+    // Making the map binds framebuffers of its own: settle it before the view binds.
+    const bool shadows = view_.has_camera && shadow_map_.ensure(q.shadow_map_size) &&
+                         q.shadow_map_size > 0 && !opaque_.empty();
+    glm::mat4 light_matrix(1.0f);
+    if (shadows) {
+        light_matrix = GlShadowMap::fit(view_, shadow_map_.size());
+        draw_shadow_map(light_matrix);
+    }
+    target_.bind_scene();
+    const Color& clear = view_.clear_color;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!view_.has_camera) return;
+
+    // Near to far, so the depth test spares the shading of hidden pixels.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Item& a, const Item& b) { return a.view_depth < b.view_depth; });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    mesh_program_.use();
+    set_frame_uniforms(light_matrix, shadows);
+    draw_items(opaque_);
+    // Behind everything, it only fills the pixels that nothing covers.
+    draw_sky();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    mesh_program_.use();
+
+    // Far to near, each over what is behind it; they do not hide one another.
+    std::stable_sort(translucent_.begin(), translucent_.end(),
+                     [](const Item& a, const Item& b) { return a.view_depth > b.view_depth; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_items(translucent_);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderBackend::draw_shadow_map(const glm::mat4& light_matrix) {
+    shadow_map_.begin();
+    shadow_program_.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Both sides cast: planes and open meshes shadow from either side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const GlFrustum sun_frustum(light_matrix);
+    for (const Item& item : opaque_) {
+        if (!sun_frustum.sees(item.centre, item.radius)) continue;
+        shadow_program_.set("u_light_model", light_matrix * item.model);
+        glBindVertexArray(item.mesh->vertex_array);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(item.first_index) *
+                                                     sizeof(uint32_t)));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderBackend::draw_sky() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    sky_program_.use();
+    // Only the camera's turn matters for the sky, not where it stands.
+    const glm::mat4 rotation(glm::mat3(view_.view));
+    sky_program_.set("u_inverse_rotation_projection", glm::inverse(view_.projection * rotation));
+    sky_program_.set("u_horizon", color_rgb(view_.lighting.sky_horizon_color));
+    sky_program_.set("u_zenith", color_rgb(view_.lighting.sky_zenith_color));
+    glBindVertexArray(sky_vertex_array_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderBackend::set_frame_uniforms(const glm::mat4& light_matrix, bool shadows) {
+    const FrameLighting& light = view_.lighting;
+    const glm::vec3 sun = glm::length(light.sun_direction) > 1e-6f
+                              ? glm::normalize(light.sun_direction)
+                              : glm::vec3(0, -1, 0);
+    mesh_program_.set("u_view_projection", view_.projection * view_.view);
+    mesh_program_.set("u_light_matrix", light_matrix);
+    mesh_program_.set("u_has_shadow", shadows ? 1 : 0);
+    const int map_size = std::max(shadow_map_.size(), 1);
+    mesh_program_.set("u_shadow_texel", 1.0f / static_cast<float>(map_size));
+    mesh_program_.set("u_shadow_bias", shadows ? shadow_bias(light_matrix, map_size) : 0.0f);
+    mesh_program_.set("u_shadow_taps", quality().shadow_taps);
+    mesh_program_.set("u_sun_direction", sun);
+    mesh_program_.set("u_sun_light", color_rgb(light.sun_color) * light.sun_intensity);
+    mesh_program_.set("u_ambient", color_rgb(light.ambient_color));
+    // The camera stands where the view matrix puts it, whatever the frame says.
+    mesh_program_.set("u_camera", glm::vec3(glm::inverse(view_.view)[3]));
+    mesh_program_.set("u_fog_color", color_rgb(light.fog_color));
+    mesh_program_.set("u_fog_range", glm::vec2(light.fog_start, light.fog_end));
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_map_.texture() : lit_depth_texture_);
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+}
+
+void GlRenderBackend::draw_items(const std::vector<Item>& items) {
+    for (const Item& item : items) {
+        if (!item.in_view) continue;
+        mesh_program_.set("u_model", item.model);
+        mesh_program_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
+        mesh_program_.set("u_color", item.color);
+        mesh_program_.set("u_has_texture", item.texture ? 1 : 0);
+        mesh_program_.set("u_tiling", item.tiling);
+        mesh_program_.set("u_offset", item.offset);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        glBindVertexArray(item.mesh->vertex_array);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(item.first_index) *
+                                                     sizeof(uint32_t)));
+    }
+}
+
+}  // namespace engine

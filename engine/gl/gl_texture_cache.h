@@ -1,0 +1,36 @@
+#pragma once
+// Texture assets as GL textures, keyed by their image file: the pixels are read
+// with stb_image once, repeated, mipmapped. A file that cannot be read is
+// reported once and draws untextured.
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Texture;
+
+class GlTextureCache {
+  public:
+    GlTextureCache() = default;
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    // Uploads every PNG and JPEG of the content folders' textures/ (through
+    // Resources, so they are the same assets materials point at).
+    void prepare_content();
+    // Uploads one texture now unless it is already there.
+    void prepare(const Texture& texture);
+    // The GL texture of the asset; one not prepared is uploaded now with a
+    // warning. 0 when its image cannot be read.
+    unsigned find(const Texture& texture);
+
+  private:
+    // The GL texture, or 0 with one error naming the file.
+    unsigned upload(const Texture& texture);
+
+    std::unordered_map<std::string, unsigned> textures_;  // by image path
+};
+
+}  // namespace engine

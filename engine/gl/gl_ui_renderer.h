@@ -1,0 +1,87 @@
+#pragma once
+// Draws the UI of a frame over the 3D view: plain rectangles, images (with
+// their fill as bars or radial fills) and styled runs of text in a real font,
+// batched and flushed at end(). GlRenderBackend owns one and hands it the UI
+// calls of the frame; it needs the window's GL 3.3 core context to be
+// current from init() to its destruction.
+//
+// Text uses DejaVu Sans in regular, bold and oblique, found in the first of
+// the font folders that has the file. Every glyph is baked at init() for a
+// set of pixel sizes; a size between two baked ones draws the nearest larger
+// one scaled down (above the largest: the largest scaled up), so no frame
+// ever rasterises a glyph.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/color.h"
+#include "engine/render/rect.h"
+#include "engine/render/ui_draw.h"
+
+namespace engine {
+
+class Texture;
+
+class GlUiRenderer {
+  public:
+    // The GL texture name of a texture asset (0: none, the image draws as a
+    // plain rectangle of its colour). Textures are expected as the texture
+    // cache uploads them: the picture's bottom row at v = 0.
+    using TextureLookup = std::function<unsigned(const Texture*)>;
+
+    static constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+    static constexpr const char* kRegularFont = "DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
+    static constexpr const char* kItalicFont = "DejaVuSans-Oblique.ttf";
+
+    // The game's own fonts (`fonts/` of each content folder, in order) first,
+    // then the system's.
+    static std::vector<std::filesystem::path> font_folders_for(
+        const std::vector<std::filesystem::path>& content_roots);
+
+    GlUiRenderer();
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    // Where init() looks for the fonts, in order; the system folder alone
+    // unless set.
+    void set_font_folders(std::vector<std::filesystem::path> folders);
+
+    // Makes the shaders and the font atlases; false (and *why) when it cannot.
+    // When only a font is missing (*why names the paths tried) rectangles and
+    // images still draw and text draws nothing: the caller logs *why once.
+    bool init(std::string* why);
+    // The shaders are made: rectangles and images draw.
+    bool ready() const;
+    bool has_fonts() const;
+    void set_texture_lookup(TextureLookup lookup);
+
+    // Rectangles are in screen pixels with the origin bottom-left (engine::Rect).
+    void begin(glm::vec2 viewport);
+    void rect(const Rect& rect, const Color& color);
+    void image(const UiImageDraw& draw);
+    // Runs follow each other on a line; words wrap within the rectangle's
+    // width and "\n" starts a new line. A word wider than the rectangle keeps
+    // a line of its own.
+    void text(const UiTextDraw& draw);
+    // Draws what was queued since begin(), in order, over what is on screen,
+    // into the framebuffer bound at the time. The GL state it changes
+    // (blending, depth test, culling, scissor, bindings) is put back after.
+    void end();
+
+    // The size in pixels that a run of text takes, for layout and tests
+    // (zero without fonts).
+    glm::vec2 measure(const TextRun& run) const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

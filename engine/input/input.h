@@ -1,0 +1,99 @@
+#pragma once
+// What the player's hands are doing this frame: keys, the pointer (mouse or
+// a finger) and game controllers. The window fills it from its events before
+// each frame; the UI (button presses) and the desktop front-end (driving)
+// read it. Pure state: no window library here, so tests and the console can
+// feed it too.
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class Key : uint8_t {
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Q,
+    E,
+    C,
+    Escape,
+    Return,
+    F11,
+    P,
+    Count
+};
+inline constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
+
+enum class PadButton : uint8_t {
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    Back,
+    Start,
+    Count
+};
+inline constexpr size_t kPadButtonCount = static_cast<size_t>(PadButton::Count);
+
+struct ControllerState {
+    int32_t id = -1;          // the window's instance id of the device
+    float left_x = 0;         // -1 (left) to 1 (right)
+    float left_y = 0;         // -1 (up) to 1 (down)
+    float left_trigger = 0;   // 0 to 1
+    float right_trigger = 0;  // 0 to 1
+    std::bitset<kPadButtonCount> buttons;
+};
+
+class Input {
+  public:
+    static Input& current();
+
+    // Called once before the frame's events: what was held becomes "before".
+    void begin_frame();
+
+    void set_key(Key key, bool down) { keys_.set(static_cast<size_t>(key), down); }
+    bool key_down(Key key) const { return keys_.test(static_cast<size_t>(key)); }
+    // Went down since the last frame.
+    bool key_pressed(Key key) const {
+        return key_down(key) && !keys_before_.test(static_cast<size_t>(key));
+    }
+
+    // The pointer in window pixels, origin top-left (mouse, or the first finger).
+    void set_pointer(glm::vec2 position) { pointer_ = position; }
+    void set_pointer_down(bool down) { pointer_down_ = down; }
+    glm::vec2 pointer() const { return pointer_; }
+    bool pointer_down() const { return pointer_down_; }
+    bool pointer_pressed() const { return pointer_down_ && !pointer_down_before_; }
+    bool pointer_released() const { return !pointer_down_ && pointer_down_before_; }
+
+    // Connected controllers, in the order they came.
+    std::vector<ControllerState>& controllers() { return controllers_; }
+    const std::vector<ControllerState>& controllers() const { return controllers_; }
+    ControllerState* controller(int32_t id);
+
+    void clear();
+
+  private:
+    std::bitset<kKeyCount> keys_;
+    std::bitset<kKeyCount> keys_before_;
+    glm::vec2 pointer_{-1, -1};
+    bool pointer_down_ = false;
+    bool pointer_down_before_ = false;
+    std::vector<ControllerState> controllers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The mouse or finger on the UI. Once a frame it finds what is under the
+// pointer with the UI pass's own walk (the last object drawn there is on top):
+// the topmost image or text that is a raycast target, or a button's object,
+// takes the pointer, and the button it belongs to (on that object or above
+// it) is hovered. A button pressed down clicks when the pointer is released
+// over it again; released anywhere else, or no longer clickable meanwhile, it
+// clicks nothing.
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Button;
+class GameObject;
+class Input;
+class World;
+
+class UiPointer {
+  public:
+    // Once a frame, after the window's events. `screen_size` is the drawable
+    // size in pixels; the root canvases take it as their screen, as the
+    // frame's drawing does. A click runs its bindings from here.
+    void update(World& world, const Input& input, glm::vec2 screen_size);
+
+    // The object that took the pointer this frame (nullptr: none), the button
+    // it belongs to, and the button held down since the press.
+    const GameObject* target() const;
+    Button* hovered() const;
+    Button* held() const;
+
+    // What takes the pointer at a point of the screen (pixels, origin
+    // bottom-left, as the canvases lay out), and the button that is hovered there.
+    static const GameObject* object_at(const World& world, glm::vec2 point);
+    static Button* button_at(const World& world, glm::vec2 point);
+
+  private:
+    void show_looks(Button* over);
+
+    Ref<const GameObject> target_;
+    Ref<Button> hovered_;
+    Ref<Button> held_;
+};
+
+}  // namespace engine

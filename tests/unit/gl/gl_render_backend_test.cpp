@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/asset.h"
+#include "engine/core/log.h"
+#include "engine/gl/gl_png_writer.h"
+#include "engine/render/resources.h"
+#include "engine/render/texture.h"
+#include "gl_test_view.h"
+
+namespace {
+
+using namespace gl_test;
+using engine::Color;
+namespace fs = std::filesystem;
+
+const Color kRed{1, 0, 0, 1};
+const Color kSky{0.2f, 0.2f, 0.2f, 1};
+
+class ScratchDir {
+  public:
+    ScratchDir()
+        : path_(fs::temp_directory_path() /
+                ("cargame-gl-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// A 2x2 image, top row first: red, green / blue, white.
+fs::path write_checker(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    const unsigned char px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    stbi_write_png(file.c_str(), 2, 2, 4, px, 8);
+    return file;
+}
+
+using GlBackend = GlViewTest;
+
+// The cube is red where it stands and only there, with and without
+// multisampling, and the picture has the viewport's size.
+TEST_F(GlBackend, RedCubeInTheMiddleAtEveryQuality) {
+    auto red = paint(kRed);
+    const auto view = look_at({0, 0, -4}, {0, 0, 0});
+    for (int level : {0, 2, 5}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        backend_->set_quality_level(level);
+        const auto image = render(view, {draw("cube", red.get(), {0, 0, 0})});
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), rgba(kRed)));
+        EXPECT_TRUE(near(pixel_at(image, view, {0.4f, 0.4f, -0.5f}), rgba(kRed)));
+        for (glm::vec3 outside :
+             {glm::vec3(0.8f, 0, -0.5f), glm::vec3(0, -0.8f, -0.5f), glm::vec3(-0.8f, 0.6f, -0.5f)})
+            EXPECT_TRUE(near(pixel_at(image, view, outside), rgba(kSky)));
+        EXPECT_TRUE(near(pixel(image, 0, 0), rgba(kSky)));
+        EXPECT_TRUE(near(pixel(image, kWidth - 1, kHeight - 1), rgba(kSky)));
+    }
+}
+
+TEST_F(GlBackend, SkyGoesFromHorizonToZenith) {
+    engine::FrameLighting sky = flat_lighting();
+    sky.sky_horizon_color = {0.9f, 0.8f, 0.7f, 1};
+    sky.sky_zenith_color = {0.1f, 0.3f, 0.9f, 1};
+    struct Case {
+        const char* name;
+        glm::vec3 target;
+        glm::vec3 up;
+        Color centre;
+    };
+    const Case cases[] = {
+        {"level", {0, 0, 1}, {0, 1, 0}, sky.sky_horizon_color},
+        {"straight up", {0, 1, 0}, {0, 0, 1}, sky.sky_zenith_color},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = look_at({0, 0, 0}, c.target, c.up);
+        view.lighting = sky;
+        const auto image = render(view, {});
+        EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), rgba(c.centre), 0.03f));
+    }
+    auto level = look_at({0, 0, 0}, {0, 0, 1});
+    level.lighting = sky;
+    const auto image = render(level, {});
+    // Looking level, the top of the picture is higher in the sky.
+    EXPECT_LT(pixel(image, kWidth / 2, 0).r, pixel(image, kWidth / 2, kHeight / 2).r - 0.1f);
+    EXPECT_GT(pixel(image, kWidth / 2, 0).b, pixel(image, kWidth / 2, kHeight / 2).b + 0.05f);
+}
+
+TEST_F(GlBackend, CubeShadowsThePlaneOnlyWithShadowsOn) {
+    auto ground = paint({0.8f, 0.8f, 0.8f, 1});
+    auto box = paint({0.5f, 0.5f, 0.9f, 1});
+    auto view = look_at({0, 8, -6}, {0, 0, 0});
+    view.lighting.sun_direction = glm::normalize(glm::vec3(1, -2, 0));
+    view.lighting.sun_intensity = 1;
+    view.lighting.ambient_color = {0.3f, 0.3f, 0.3f, 1};
+    const std::vector<engine::MeshDraw> scene = {draw("plane", ground.get(), {0, 0, 0}),
+                                                 draw("cube", box.get(), {0, 1, 0})};
+    // The cube's top edge throws its shadow to x = 1.25 on the ground.
+    const glm::vec3 shadowed{1.0f, 0, 0};
+    const glm::vec3 lit{-3, 0, 2};
+    struct Case {
+        int quality;
+        bool shadows;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{5, true}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.quality));
+        backend_->set_quality_level(c.quality);
+        const auto image = render(view, scene);
+        const float dark = pixel_at(image, view, shadowed).r;
+        const float bright = pixel_at(image, view, lit).r;
+        if (c.shadows) {
+            EXPECT_LT(dark, bright - 0.2f);
+        } else {
+            EXPECT_NEAR(dark, bright, 0.01f);
+        }
+    }
+}
+
+TEST_F(GlBackend, FarObjectsFadeIntoTheFog) {
+    auto red = paint(kRed);
+    const Color fog{0.9f, 0.2f, 0.6f, 1};
+    struct Case {
+        float distance;
+        Color expected;
+    };
+    for (const Case c : {Case{5, kRed}, Case{120, fog}}) {
+        SCOPED_TRACE("at " + std::to_string(c.distance) + " m");
+        auto view = look_at({0, 0, 0}, {0, 0, 1});
+        view.lighting.fog_color = fog;
+        view.lighting.fog_start = 10;
+        view.lighting.fog_end = 50;
+        const float size = c.distance / 4;
+        const auto image =
+            render(view, {draw("cube", red.get(), {0, 0, c.distance + size / 2}, glm::vec3(size))});
+        EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), rgba(c.expected)));
+    }
+}
+
+TEST_F(GlBackend, TextureOffsetAndTilingMoveTheChecker) {
+    ScratchDir dir;
+    auto texture = engine::Texture::load_file(write_checker(dir.path() / "checker.png"));
+    ASSERT_TRUE(texture);
+    auto material = paint({1, 1, 1, 1});
+    material->set_main_texture(texture.get());
+    const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+    struct Case {
+        glm::vec2 tiling;
+        glm::vec2 offset;
+        glm::vec2 uv;  // where on the quad the pixel is read
+        glm::vec4 expected;
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 0}, {0.25f, 0.25f}, blue},   {{1, 1}, {0, 0}, {0.75f, 0.75f}, green},
+        {{1, 1}, {0, 0}, {0.25f, 0.75f}, red},    {{1, 1}, {0.5f, 0}, {0.25f, 0.25f}, white},
+        {{1, 1}, {0, 0.5f}, {0.25f, 0.25f}, red}, {{2, 2}, {0, 0}, {0.375f, 0.125f}, white},
+        {{2, 2}, {0, 0}, {0.625f, 0.875f}, red},  {{2, 1}, {0.5f, 0}, {0.125f, 0.25f}, white},
+    };
+    // The quad faces a camera looking along +Z, texture upright: u grows to
+    // the right (+X), v upwards.
+    const auto view = look_at({0, 0, -1.2f}, {0, 0, 0});
+    backend_->prepare();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("tiling " + std::to_string(c.tiling.x) + "," + std::to_string(c.tiling.y) +
+                     " offset " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y));
+        material->set_texture_tiling(c.tiling);
+        material->set_texture_offset(c.offset);
+        const auto image = render(view, {draw("quad", material.get(), {0, 0, 0})});
+        EXPECT_TRUE(
+            near(pixel_at(image, view, {c.uv.x - 0.5f, c.uv.y - 0.5f, 0}), c.expected, 0.12f));
+    }
+}
+
+TEST_F(GlBackend, TranslucentColoursBlendFarToNear) {
+    auto red = paint(kRed);
+    auto blue = paint({0, 0, 1, 0.5f});
+    auto green = paint({0, 1, 0, 0.5f});
+    const auto view = look_at({0, 0, -3}, {0, 0, 0});
+    // Submitted near one first: the backend must still lay the far one down first.
+    const auto image =
+        render(view, {draw("quad", green.get(), {0, 0, -1}), draw("cube", red.get(), {0, 0, 2}),
+                      draw("quad", blue.get(), {0, 0, 0})});
+    EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), {0.25f, 0.5f, 0.25f, 1}, 0.03f));
+
+    // Behind an opaque cube a translucent quad does not show.
+    const auto hidden =
+        render(view, {draw("quad", green.get(), {0, 0, 3}), draw("cube", red.get(), {0, 0, 0})});
+    EXPECT_TRUE(near(pixel(hidden, kWidth / 2, kHeight / 2), rgba(kRed)));
+}
+
+TEST_F(GlBackend, UnknownMeshIsSkippedWithOneError) {
+    engine::LogCapture log;
+    auto red = paint(kRed);
+    const auto view = look_at({0, 0, -4}, {0, 0, 0});
+    engine::GlImage image;
+    for (int frame = 0; frame < 3; ++frame)
+        image = render(
+            view, {draw("no_such_mesh", red.get(), {0, 0, 0}), draw("cube", red.get(), {0, 0, 0})});
+    int errors = 0;
+    for (const auto& text : log.texts(engine::LogLevel::Error))
+        errors += text.find("no_such_mesh") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), rgba(kRed)));
+}
+
+// A texture the content did not prepare is uploaded when first drawn, with a
+// single warning; a prepared one draws with none.
+TEST_F(GlBackend, UnpreparedTextureIsUploadedOnceWithAWarning) {
+    ScratchDir dir;
+    write_checker(dir.path() / "textures" / "tiles.png");
+    engine::Resources::set_roots({dir.path()});
+    engine::Resources::install_loaders();
+    auto loose = engine::Texture::load_file(write_checker(dir.path() / "loose" / "stray.png"));
+    ASSERT_TRUE(loose);
+    auto prepared = paint({1, 1, 1, 1});
+    prepared->set_main_texture(engine::Resources::load<engine::Texture>("tiles"));
+    ASSERT_TRUE(prepared->main_texture());
+    auto stray = paint({1, 1, 1, 1});
+    stray->set_main_texture(loose.get());
+
+    backend_->prepare();
+    engine::LogCapture log;
+    const auto view = look_at({0, 0, -1.2f}, {0, 0, 0});
+    engine::GlImage image;
+    for (const auto* m : {prepared.get(), stray.get(), stray.get()})
+        image = render(view, {draw("quad", m, {0, 0, 0})});
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.has(engine::LogLevel::Warning, "stray"));
+    EXPECT_TRUE(near(pixel_at(image, view, {-0.25f, -0.25f, 0}), {0, 0, 1, 1}, 0.12f));
+    engine::AssetLibrary::instance().clear();
+    engine::Resources::set_roots({});
+}
+
+TEST_F(GlBackend, NewViewportSizeResizesThePicture) {
+    auto red = paint(kRed);
+    render(look_at({0, 0, -4}, {0, 0, 0}), {draw("cube", red.get(), {0, 0, 0})});
+    const auto small = look_at({0, 0, -4}, {0, 0, 0}, {0, 1, 0}, {100, 50});
+    const auto image = render(small, {draw("cube", red.get(), {0, 0, 0})});
+    ASSERT_EQ(image.width, 100);
+    ASSERT_EQ(image.height, 50);
+    ASSERT_EQ(image.rgba.size(), 100u * 50u * 4u);
+    EXPECT_TRUE(near(pixel(image, 50, 25), rgba(kRed)));
+    EXPECT_TRUE(near(pixel(image, 2, 2), rgba(kSky)));
+}
+
+TEST_F(GlBackend, ScreenshotPngHoldsTheFrameTopRowFirst) {
+    auto red = paint(kRed);
+    // The cube sits in the top half of the picture only.
+    const auto view = look_at({0, -1.2f, -4}, {0, -1.2f, 0});
+    const auto image = render(view, {draw("cube", red.get(), {0, 0, 0})});
+    ScratchDir dir;
+    std::string why;
+    ASSERT_TRUE(engine::write_png(image, dir.path() / "shot.png", &why)) << why;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* back = stbi_load((dir.path() / "shot.png").c_str(), &w, &h, &channels, 4);
+    ASSERT_TRUE(back);
+    const std::vector<uint8_t> loaded(back, back + static_cast<size_t>(w * h * 4));
+    stbi_image_free(back);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_EQ(loaded, image.rgba);
+    EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 4), rgba(kRed)));
+    EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight * 7 / 8), rgba(kSky)));
+
+    EXPECT_FALSE(engine::write_png(engine::GlImage{}, dir.path() / "empty.png", &why));
+    EXPECT_FALSE(engine::write_png(image, dir.path() / "missing" / "shot.png", &why));
+    EXPECT_NE(why.find("missing"), std::string::npos);
+}
+
+TEST_F(GlBackend, QualityOutOfRangeIsClampedWithAWarning) {
+    engine::LogCapture log;
+    backend_->set_quality_level(9);
+    EXPECT_EQ(backend_->quality_level(), 5);
+    backend_->set_quality_level(-1);
+    EXPECT_EQ(backend_->quality_level(), 0);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 2);
+    EXPECT_EQ(backend_->quality().shadow_map_size, 0);
+    EXPECT_EQ(backend_->quality().msaa_samples, 0);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Makes content/meshes/car0.obj .. car4.obj (or into the folder given as the
+first argument): the five low-poly cars, a hatchback, a sedan, an SUV, a
+sports car and a pickup.
+
+Each car is modelled in its own space, as the prefab's root sees it: X to the
+right, Y up, Z forward, the wheel centres at Y = 0 and the axles where the
+prefab puts its wheels. A car is a lower body (a side profile with wheel
+arches, extruded across the car with chamfered edges), a cabin (a loft that
+narrows towards the roof), and small boxes for the lights, bumpers, grille
+and sills. The faces are grouped in four materials, in this order, which the
+prefab's renderer fills with [carN_body, carN_windows, car_lights, car_trim]:
+body, windows, lights, trim.
+
+Faces are flat shaded, wound counter-clockwise from outside. Standard library
+only; the output is the same on every run."""
+
+import math
+import os
+import sys
+
+MATERIALS = ["body", "windows", "lights", "trim"]
+# The wheel centre sits this much above the root at rest (the suspension's
+# sag under the car's weight), so the arches are centred there.
+WHEEL_REST_RISE = 0.1
+ARCH_GAP = 0.06  # between tyre and arch
+CHAMFER = 0.04
+ARCH_SIDES = 8
+
+# Per car: the lower body's side profile as (z, y) points from the front
+# bumper's top over the top to the rear, the cabin, and the car's widths.
+# Heights and lengths follow the prefab's wheel positions and sizes.
+CARS = {
+    "car0": {  # hatchback: short, tall rear that drops nearly straight
+        "width": 1.8, "bottom": 0.15, "wheel_radius": 0.33, "axles": [1.2, -1.2],
+        "top": [(1.85, 0.55), (1.72, 0.7), (0.75, 0.78), (-1.7, 0.8), (-1.85, 0.7)],
+        "cabin": {"base": [0.75, -1.72], "roof": [0.0, -1.6], "roof_y": 1.275,
+                  "inset": 0.06, "tumble": 0.14},
+    },
+    "car1": {  # sedan: hood, cabin, boot
+        "width": 1.88, "bottom": 0.145, "wheel_radius": 0.34, "axles": [1.45, -1.45],
+        "top": [(2.3, 0.5), (2.15, 0.66), (0.95, 0.72), (-1.45, 0.74), (-2.2, 0.72), (-2.3, 0.6)],
+        "cabin": {"base": [0.95, -1.45], "roof": [0.15, -0.85], "roof_y": 1.2,
+                  "inset": 0.06, "tumble": 0.14},
+    },
+    "car2": {  # SUV: tall, boxy, upright tailgate
+        "width": 2.0, "bottom": 0.2, "wheel_radius": 0.42, "axles": [1.45, -1.45],
+        "top": [(2.3, 0.8), (2.15, 0.98), (1.15, 1.02), (-2.2, 1.04), (-2.3, 0.95)],
+        "cabin": {"base": [1.15, -2.2], "roof": [0.45, -2.1], "roof_y": 1.7,
+                  "inset": 0.05, "tumble": 0.12},
+    },
+    "car3": {  # sports car: low, long hood, fastback
+        "width": 1.96, "bottom": 0.125, "wheel_radius": 0.33, "axles": [1.4, -1.35],
+        "top": [(2.15, 0.4), (1.95, 0.58), (0.45, 0.64), (-1.6, 0.65), (-2.1, 0.6), (-2.15, 0.47)],
+        "cabin": {"base": [0.45, -1.6], "roof": [-0.3, -0.9], "roof_y": 0.95,
+                  "inset": 0.12, "tumble": 0.16},
+    },
+    "car4": {  # pickup: cab at the front, open bed behind it
+        "width": 1.96, "bottom": 0.2, "wheel_radius": 0.4, "axles": [1.75, -1.55],
+        "top": [(2.6, 0.75), (2.45, 0.9), (1.75, 0.94), (-0.05, 0.94), (-0.05, 0.66),
+                (-2.55, 0.66), (-2.6, 0.66)],
+        "cabin": {"base": [1.75, -0.05], "roof": [1.05, 0.0], "roof_y": 1.575,
+                  "inset": 0.05, "tumble": 0.1},
+        "bed": {"front": -0.05, "rear": -2.6, "floor": 0.66, "rim": 0.94, "wall": 0.08},
+    },
+}
+
+
+def sub(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def add(a, b):
+    return tuple(x + y for x, y in zip(a, b))
+
+
+def scale(a, s):
+    return tuple(x * s for x in a)
+
+
+def dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def normalize(a):
+    length = math.sqrt(dot(a, a))
+    return scale(a, 1 / length) if length > 0 else a
+
+
+class Mesh:
+    """Triangles per material; each is flipped, if need be, to face `outward`."""
+
+    def __init__(self):
+        self.faces = {m: [] for m in MATERIALS}
+
+    def tri(self, material, a, b, c, outward):
+        n = cross(sub(b, a), sub(c, a))
+        if dot(n, n) < 1e-14:
+            return
+        if dot(n, outward) < 0:
+            b, c = c, b
+        self.faces[material].append((a, b, c))
+
+    def quad(self, material, a, b, c, d, outward):
+        self.tri(material, a, b, c, outward)
+        self.tri(material, a, c, d, outward)
+
+    def box(self, material, lo, hi):
+        centre = scale(add(lo, hi), 0.5)
+        (x0, y0, z0), (x1, y1, z1) = lo, hi
+        sides = [
+            ((x0, y0, z0), (x0, y1, z0), (x0, y1, z1), (x0, y0, z1)),
+            ((x1, y0, z0), (x1, y0, z1), (x1, y1, z1), (x1, y1, z0)),
+            ((x0, y0, z0), (x0, y0, z1), (x1, y0, z1), (x1, y0, z0)),
+            ((x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)),
+            ((x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0)),
+            ((x0, y0, z1), (x0, y1, z1), (x1, y1, z1), (x1, y0, z1)),
+        ]
+        for face in sides:
+            self.quad(material, *face, sub(scale(add(face[0], face[2]), 0.5), centre))
+
+    def write(self, path, name):
+        """Faces are kept with their cross product outwards; in the file,
+        mirrored, that is counter-clockwise from outside."""
+        lines = ["# %s: made by tools/make_car_meshes.py; edit the tool, not this file" % name]
+        positions, normals = {}, {}  # text -> 1-based index, in first-use order
+        faces = []
+        for material in MATERIALS:
+            for a, b, c in self.faces[material]:
+                n = "%.4f %.4f %.4f" % mirror(normalize(cross(sub(b, a), sub(c, a))))
+                normals.setdefault(n, len(normals) + 1)
+                ids = []
+                for p in (a, c, b):
+                    key = "%.4f %.4f %.4f" % tuple(0.0 if abs(v) < 5e-5 else v for v in mirror(p))
+                    ids.append(positions.setdefault(key, len(positions) + 1))
+                faces.append((material, ids, normals[n]))
+        lines += ["v " + p for p in positions]
+        lines += ["vn " + n for n in normals]
+        current = None
+        for material, ids, n in faces:
+            if material != current:
+                lines.append("usemtl " + material)
+                current = material
+            lines.append("f " + " ".join("%d//%d" % (i, n) for i in ids))
+        with open(path, "w", newline="\n") as out:
+            out.write("\n".join(lines) + "\n")
+
+
+def mirror(v):
+    """From the car's left-handed space (the engine's) to the right-handed
+    space of OBJ files; the loader mirrors X back."""
+    return (-v[0], v[1], v[2])
+
+
+def signed_area(poly):
+    return 0.5 * sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(poly, poly[1:] + poly[:1]))
+
+
+def edge_normal(a, b):
+    """Outward normal (in z, y) of edge a->b of a counter-clockwise polygon."""
+    d = sub(b, a)
+    return normalize((d[1], -d[0]))
+
+
+def inset(poly, amount):
+    """Each corner moved inwards so every edge moves `amount` (mitred)."""
+    out = []
+    for i, p in enumerate(poly):
+        n1 = edge_normal(poly[i - 1], p)
+        n2 = edge_normal(p, poly[(i + 1) % len(poly)])
+        m = normalize(add(n1, n2))
+        out.append(sub(p, scale(m, amount / max(dot(m, n1), 0.3))))
+    return out
+
+
+def triangulate(poly):
+    """Ear clipping of a simple counter-clockwise polygon; index triples."""
+    remaining = list(range(len(poly)))
+    triangles = []
+
+    def inside(p, a, b, c):
+        def side(u, v, w):
+            return (v[0] - u[0]) * (w[1] - u[1]) - (v[1] - u[1]) * (w[0] - u[0])
+        return side(a, b, p) > 0 and side(b, c, p) > 0 and side(c, a, p) > 0
+
+    while len(remaining) > 3:
+        for k in range(len(remaining)):
+            i, j, l = remaining[k - 1], remaining[k], remaining[(k + 1) % len(remaining)]
+            a, b, c = poly[i], poly[j], poly[l]
+            if (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]) <= 1e-9:
+                continue
+            if any(inside(poly[o], a, b, c) for o in remaining if o not in (i, j, l)):
+                continue
+            triangles.append((i, j, l))
+            remaining.pop(k)
+            break
+        else:
+            raise ValueError("profile is not a simple polygon")
+    triangles.append(tuple(remaining))
+    return triangles
+
+
+def side_profile(car):
+    """The lower body's outline in (z, y), counter-clockwise seen with z to
+    the right: the top from the front, then the bottom from the rear with an
+    arch over each axle."""
+    bottom = car["bottom"]
+    top = car["top"]
+    front_z, rear_z = top[0][0], top[-1][0]
+    radius = car["wheel_radius"] + ARCH_GAP
+    bottom_pts = [(rear_z, bottom + 0.08), (rear_z + 0.1, bottom)]
+    for axle in sorted(car["axles"]):
+        rise = bottom - WHEEL_REST_RISE
+        half = math.sqrt(radius * radius - rise * rise)
+        start = math.atan2(rise, -half)
+        end = math.atan2(rise, half)
+        for s in range(ARCH_SIDES + 1):
+            angle = start + (end - start) * s / ARCH_SIDES
+            bottom_pts.append((axle + radius * math.cos(angle), WHEEL_REST_RISE + radius * math.sin(angle)))
+    bottom_pts += [(front_z - 0.1, bottom), (front_z, bottom + 0.08)]
+    outline = bottom_pts + top
+    if signed_area(outline) < 0:
+        outline.reverse()
+    return outline
+
+
+def extrude(mesh, material, poly, half_width, chamfer):
+    """The profile swept across X from -half_width to half_width, its edges
+    chamfered: the end caps are the profile inset by `chamfer`."""
+    inner = inset(poly, chamfer)
+    slices = [(-half_width, inner), (-half_width + chamfer, poly),
+              (half_width - chamfer, poly), (half_width, inner)]
+    to3 = lambda x, p: (x, p[1], p[0])
+    for (x0, s0), (x1, s1), bevel in zip(slices, slices[1:], (-1, 0, 1)):
+        for i in range(len(poly)):
+            j = (i + 1) % len(poly)
+            n = edge_normal(poly[i], poly[j])
+            outward = normalize((bevel, n[1], n[0]))
+            mesh.quad(material, to3(x0, s0[i]), to3(x0, s0[j]), to3(x1, s1[j]), to3(x1, s1[i]), outward)
+    for x, facing in ((-half_width, -1), (half_width, 1)):
+        for i, j, k in triangulate(inner):
+            mesh.tri(material, to3(x, inner[i]), to3(x, inner[j]), to3(x, inner[k]), (facing, 0, 0))
+
+
+def cabin(mesh, car):
+    """The greenhouse: a loft from the belt line to the roof, narrower at
+    the top. Glass all round (windscreen, side and rear windows), the roof
+    painted."""
+    c = car["cabin"]
+    hw = car["width"] / 2 - c["inset"]
+    rw = hw - c["tumble"]
+    (bf, br), (rf, rr) = c["base"], c["roof"]
+    roof = c["roof_y"]
+    # The cabin stands on the lower body's top, wherever its ends meet it.
+    yf, yr = height_at(car, bf), height_at(car, br)
+    base = [(-hw, yf, bf), (hw, yf, bf), (hw, yr, br), (-hw, yr, br)]
+    top = [(-rw, roof, rf), (rw, roof, rf), (rw, roof, rr), (-rw, roof, rr)]
+    centre = (0, (yf + yr + 2 * roof) / 4, (bf + br + rf + rr) / 4)
+    for i in range(4):
+        j = (i + 1) % 4
+        face = (base[i], base[j], top[j], top[i])
+        face_centre = scale(add(add(face[0], face[1]), add(face[2], face[3])), 0.25)
+        mesh.quad("windows", *face, sub(face_centre, centre))
+    mesh.quad("body", *top, (0, 1, 0))
+    # The pillars between windscreen and side windows, painted, so the glass
+    # reads as separate panes.
+    for side in (-1, 1):
+        for (bz, tz) in ((bf, rf), (br, rr)):
+            b = (side * hw, height_at(car, bz), bz)
+            t = (side * rw, roof, tz)
+            out = (side * 0.7, 0.2, 0.7 if bz == bf else -0.7)
+            w = 0.07 * (1 if bz > tz else -1)
+            lift = 0.006
+            mesh.quad("body", add(b, (side * lift, 0, 0)), add(b, (side * lift, 0, -w)),
+                      add(t, (side * lift, 0, -w)), add(t, (side * lift, 0, 0)), out)
+
+
+def bed(mesh, car):
+    """A pickup's load bed: two side walls and a tailgate on the bed floor."""
+    b = car["bed"]
+    hw = car["width"] / 2 - CHAMFER
+    wall = b["wall"]
+    mesh.box("body", (-hw, b["floor"], b["rear"]), (-hw + wall, b["rim"], b["front"]))
+    mesh.box("body", (hw - wall, b["floor"], b["rear"]), (hw, b["rim"], b["front"]))
+    mesh.box("body", (-hw + wall, b["floor"], b["rear"]), (hw - wall, b["rim"], b["rear"] + wall))
+
+
+def height_at(car, z):
+    """The top of the lower body at z (linear between profile points)."""
+    top = car["top"]
+    for (z0, y0), (z1, y1) in zip(top, top[1:]):
+        if min(z0, z1) <= z <= max(z0, z1) and z0 != z1:
+            return y0 + (y1 - y0) * (z - z0) / (z1 - z0)
+    return top[0][1]
+
+
+def lights_and_trim(mesh, car):
+    """Head and tail lights, bumpers, grille and sills, each a box set a
+    little proud of the body so it shows in its own material."""
+    hw = car["width"] / 2
+    front, rear = car["top"][0][0], car["top"][-1][0]
+    bottom = car["bottom"]
+    for z, top_y, out in ((front, car["top"][0][1], 1), (rear, car["top"][-1][1], -1)):
+        lamp_y = top_y - 0.08
+        for side in (-1, 1):
+            x0, x1 = sorted((side * (hw - 0.12), side * (hw - 0.42)))
+            z0, z1 = sorted((z - out * 0.03, z + out * 0.015))
+            mesh.box("lights", (x0, lamp_y - 0.05, z0), (x1, lamp_y + 0.05, z1))
+        # The bumper stays below the lamps; the grille fills the front between them.
+        bumper_top = min(bottom + 0.16, lamp_y - 0.07)
+        z0, z1 = sorted((z - out * 0.12, z + out * 0.04))
+        mesh.box("trim", (-hw + 0.04, bottom, z0), (hw - 0.04, bumper_top, z1))
+        if out > 0 and lamp_y + 0.03 - bumper_top > 0.08:
+            z0, z1 = sorted((z - 0.03, z + 0.01))
+            mesh.box("trim", (-hw + 0.45, bumper_top + 0.02, z0), (hw - 0.45, lamp_y + 0.03, z1))
+    # Sills between the arches, just outside the body's side.
+    radius = car["wheel_radius"] + ARCH_GAP
+    front_axle, rear_axle = max(car["axles"]), min(car["axles"])
+    for side in (-1, 1):
+        x0, x1 = sorted((side * (hw - 0.03), side * (hw + 0.01)))
+        mesh.box("trim", (x0, bottom, rear_axle + radius + 0.02), (x1, bottom + 0.1, front_axle - radius - 0.02))
+
+
+def make_car(car):
+    mesh = Mesh()
+    extrude(mesh, "body", side_profile(car), car["width"] / 2, CHAMFER)
+    cabin(mesh, car)
+    if "bed" in car:
+        bed(mesh, car)
+    lights_and_trim(mesh, car)
+    return mesh
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "meshes")
+    os.makedirs(folder, exist_ok=True)
+    for name, car in sorted(CARS.items()):
+        make_car(car).write(os.path.join(folder, name + ".obj"), name)
+
+
+if __name__ == "__main__":
+    main()
