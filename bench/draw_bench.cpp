@@ -3,11 +3,12 @@
 // the fixed 1/60 s step: the world's tick, the frame's drawing through the GL
 // backend and the buffer swap, vsync off. 60 warm-up frames come first.
 // Run them in a window at 1280x720, e.g. under Xvfb with two cores:
-//   xvfb-run -a -s '-screen 0 1280x720x24' taskset -c 0,1 env LP_NUM_THREADS=2 \
-//     ./dev bench --benchmark_filter=W5\|W6
+//   xvfb-run -a -s '-screen 0 1280x720x24' taskset -c 0,1 env LP_NUM_THREADS=2
+//     ./dev bench --benchmark_filter='W5|W6'
 // Without a display the workloads report an error instead of a figure.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -286,7 +287,8 @@ BENCHMARK(BM_W5Clear)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 // A shipped scene in the window as the game runs it, with the CPU time of a
 // frame split into the game's logic (the tick), the 3D view (the camera's
 // meshes handed to the backend and drawn) and the UI (the canvases handed to
-// the backend and drawn); the buffer swap is apart.
+// the backend and drawn); the buffer swap is apart. Each part waits for GL
+// to finish its drawing, so the frame rate here is a little below the game's.
 void BM_WindowScene(benchmark::State& state, const std::string& scene, bool showroom) {
     DrawTarget target;
     if (!target.open()) return state.SkipWithError(target.why.c_str());
@@ -325,10 +327,13 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
         target.backend->begin_frame(view);
         if (view.has_camera) engine::submit_meshes(world, *target.backend);
         target.backend->draw_3d_now();
+        // GL draws later on its own threads: wait, so the time lands on its part.
+        glFinish();
         const double b = bench::micros_since(t);
         t = bench::Clock::now();
         engine::submit_canvases(world, *target.backend);
         target.backend->end_frame();
+        glFinish();
         const double c = bench::micros_since(t);
         t = bench::Clock::now();
         target.window->swap();

@@ -29,7 +29,7 @@ void GlMeshCache::prepare(const std::vector<std::string>& also) {
     for (const MeshData* data : library.loaded()) {
         if (!data) continue;
         auto it = meshes_.find(data->name);
-        if (it != meshes_.end() && it->second.source == data) continue;
+        if (it != meshes_.end() && it->second.serial == data->serial) continue;
         upload(*data);
     }
 }
@@ -84,7 +84,7 @@ bool GlMeshCache::upload(const MeshData& data) {
     GlMesh& mesh = meshes_[data.name];
     if (mesh.vertex_array) release(mesh);
     missing_.erase(data.name);
-    mesh.source = &data;
+    mesh.serial = data.serial;
     mesh.submeshes = data.submeshes;
     mesh.index_count = static_cast<uint32_t>(data.indices.size());
     set_bounds(data, mesh);

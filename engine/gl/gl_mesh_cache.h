@@ -16,7 +16,7 @@ struct GlMesh {
     unsigned vertex_array = 0;
     unsigned vertex_buffer = 0;
     unsigned index_buffer = 0;
-    const MeshData* source = nullptr;  // what was uploaded, to see a reload
+    uint64_t serial = 0;  // MeshData::serial of what was uploaded, to see a reload
     std::vector<SubMesh> submeshes;
     uint32_t index_count = 0;
     // A sphere around the vertices in the mesh's own space, for culling.

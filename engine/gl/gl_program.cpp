@@ -40,7 +40,13 @@ GLuint compile_shader(GLenum kind, const char* source, const std::string& label,
 }  // namespace
 
 GlProgram::~GlProgram() {
+    release();
+}
+
+void GlProgram::release() {
     if (id_) glDeleteProgram(id_);
+    id_ = 0;
+    locations_.clear();
 }
 
 bool GlProgram::build(const std::string& name, const char* vertex_source,

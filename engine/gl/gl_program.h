@@ -25,6 +25,9 @@ class GlProgram {
     bool build(const std::string& name, const char* vertex_source, const char* fragment_source,
                std::string* why);
     void use() const;
+    bool built() const { return id_ != 0; }
+    // Deletes the program (the context must be current); build() may make it again.
+    void release();
 
     void set(const char* uniform, int value);
     void set(const char* uniform, float value);

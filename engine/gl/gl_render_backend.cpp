@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kTextureUnit = 0;
 constexpr int kShadowUnit = 1;
+// The shadow lookups per pixel of each column of the mesh programs.
+constexpr int kShadowTaps[3] = {0, 1, 4};
 
 glm::vec3 color_rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -79,18 +81,31 @@ GlRenderBackend::~GlRenderBackend() {
     if (lit_depth_texture_) glDeleteTextures(1, &lit_depth_texture_);
 }
 
+bool GlRenderBackend::build_mesh_programs(std::string* why) {
+    for (int textured = 0; textured < 2; ++textured) {
+        for (int variant = 0; variant < 3; ++variant) {
+            const int taps = kShadowTaps[variant];
+            GlProgram& program = mesh_programs_[textured][variant];
+            if (!program.build("mesh", gl_shaders::mesh_vertex(textured, taps).c_str(),
+                               gl_shaders::mesh_fragment(textured, taps).c_str(), why))
+                return false;
+            program.use();
+            program.set("u_texture", kTextureUnit);
+            program.set("u_shadow_map", kShadowUnit);
+        }
+    }
+    glUseProgram(0);
+    return true;
+}
+
 bool GlRenderBackend::init(std::string* why) {
     if (!has_gl33(why)) return false;
-    if (!mesh_program_.build("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, why) ||
+    if (!build_mesh_programs(why) ||
         !shadow_program_.build("shadow", gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
                                why) ||
         !sky_program_.build("sky", gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, why)) {
         return false;
     }
-    mesh_program_.use();
-    mesh_program_.set("u_texture", kTextureUnit);
-    mesh_program_.set("u_shadow_map", kShadowUnit);
-    glUseProgram(0);
     glGenVertexArrays(1, &sky_vertex_array_);
     lit_depth_texture_ = make_lit_depth_texture();
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
@@ -156,6 +171,7 @@ void GlRenderBackend::begin_frame(const FrameView& view) {
     view_forward_ = projection_forward_sign(view.projection);
     opaque_.clear();
     translucent_.clear();
+    scene_drawn_ = false;
     if (ui_ready_) ui_->begin(view.viewport);
 }
 
@@ -235,8 +251,8 @@ void GlRenderBackend::draw_ui_text(const UiTextDraw& draw) {
     if (ui_ready_) ui_->text(draw);
 }
 
-void GlRenderBackend::end_frame() {
-    if (!ready_) return;
+void GlRenderBackend::draw_3d_now() {
+    if (!ready_ || scene_drawn_) return;
     const glm::ivec2 size(static_cast<int>(std::lround(view_.viewport.x)),
                           static_cast<int>(std::lround(view_.viewport.y)));
     // A minimised window has no pixels: nothing to draw, nothing to report.
@@ -249,6 +265,12 @@ void GlRenderBackend::end_frame() {
     }
     draw_scene();
     target_.resolve();
+    scene_drawn_ = true;
+}
+
+void GlRenderBackend::end_frame() {
+    draw_3d_now();
+    if (!scene_drawn_) return;
     if (ui_ready_) ui_->end();
     target_.present();
 }
@@ -265,36 +287,41 @@ void GlRenderBackend::draw_scene() {
     glDepthMask(GL_TRUE);
     const GlQuality q = quality();
     // Making the map binds framebuffers of its own: settle it before the view binds.
-    const bool shadows = view_.has_camera && shadow_map_.ensure(q.shadow_map_size) &&
-                         q.shadow_map_size > 0 && !opaque_.empty();
+    // A scene without shadow distance has no shadows: no map, no lookups.
+    const bool shadows = view_.has_camera && view_.lighting.shadow_distance > 0 &&
+                         shadow_map_.ensure(q.shadow_map_size) && q.shadow_map_size > 0 &&
+                         !opaque_.empty();
     glm::mat4 light_matrix(1.0f);
     if (shadows) {
         light_matrix = GlShadowMap::fit(view_, shadow_map_.size());
         draw_shadow_map(light_matrix);
     }
     target_.bind_scene();
-    const Color& clear = view_.clear_color;
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    const bool plain_sky = view_.has_camera && sky_is_plain();
+    const Color& clear = plain_sky ? view_.lighting.sky_horizon_color : view_.clear_color;
+    glClearColor(clear.r, clear.g, clear.b, plain_sky ? 1.0f : clear.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!view_.has_camera) return;
 
-    // Near to far, so the depth test spares the shading of hidden pixels.
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const Item& a, const Item& b) { return a.view_depth < b.view_depth; });
+    // Untextured first, then textured (fewer program switches), each near to
+    // far, so the depth test spares the shading of hidden pixels.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if ((a.texture != 0) != (b.texture != 0)) return a.texture == 0;
+        return a.view_depth < b.view_depth;
+    });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    mesh_program_.use();
+    shadow_variant_ = shadows ? (quality().shadow_taps >= 4 ? 2 : 1) : 0;
     set_frame_uniforms(light_matrix, shadows);
     draw_items(opaque_);
     // Behind everything, it only fills the pixels that nothing covers.
-    draw_sky();
+    if (!plain_sky) draw_sky();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    mesh_program_.use();
 
     // Far to near, each over what is behind it; they do not hide one another.
     std::stable_sort(translucent_.begin(), translucent_.end(),
@@ -345,47 +372,74 @@ void GlRenderBackend::draw_sky() {
     sky_program_.set("u_inverse_rotation_projection", glm::inverse(view_.projection * rotation));
     sky_program_.set("u_horizon", color_rgb(view_.lighting.sky_horizon_color));
     sky_program_.set("u_zenith", color_rgb(view_.lighting.sky_zenith_color));
+    sky_program_.set("u_grid", gl_shaders::kSkyGrid);
     glBindVertexArray(sky_vertex_array_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * gl_shaders::kSkyGrid * gl_shaders::kSkyGrid);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
 
+bool GlRenderBackend::sky_is_plain() const {
+    const Color& a = view_.lighting.sky_horizon_color;
+    const Color& b = view_.lighting.sky_zenith_color;
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+GlProgram& GlRenderBackend::mesh_program(bool textured) {
+    return mesh_programs_[textured ? 1 : 0][shadow_variant_];
+}
+
 void GlRenderBackend::set_frame_uniforms(const glm::mat4& light_matrix, bool shadows) {
-    const FrameLighting& light = view_.lighting;
-    const glm::vec3 sun = glm::length(light.sun_direction) > 1e-6f
-                              ? glm::normalize(light.sun_direction)
-                              : glm::vec3(0, -1, 0);
-    mesh_program_.set("u_view_projection", view_.projection * view_.view);
-    mesh_program_.set("u_light_matrix", light_matrix);
-    mesh_program_.set("u_has_shadow", shadows ? 1 : 0);
-    const int map_size = std::max(shadow_map_.size(), 1);
-    mesh_program_.set("u_shadow_texel", 1.0f / static_cast<float>(map_size));
-    mesh_program_.set("u_shadow_bias", shadows ? shadow_bias(light_matrix, map_size) : 0.0f);
-    mesh_program_.set("u_shadow_taps", quality().shadow_taps);
-    mesh_program_.set("u_sun_direction", sun);
-    mesh_program_.set("u_sun_light", color_rgb(light.sun_color) * light.sun_intensity);
-    mesh_program_.set("u_ambient", color_rgb(light.ambient_color));
-    // The camera stands where the view matrix puts it, whatever the frame says.
-    mesh_program_.set("u_camera", glm::vec3(glm::inverse(view_.view)[3]));
-    mesh_program_.set("u_fog_color", color_rgb(light.fog_color));
-    mesh_program_.set("u_fog_range", glm::vec2(light.fog_start, light.fog_end));
+    set_frame_uniforms(mesh_program(false), light_matrix, shadows);
+    set_frame_uniforms(mesh_program(true), light_matrix, shadows);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadow_map_.texture() : lit_depth_texture_);
     glActiveTexture(GL_TEXTURE0 + kTextureUnit);
 }
 
+void GlRenderBackend::set_frame_uniforms(GlProgram& program, const glm::mat4& light_matrix,
+                                         bool shadows) {
+    program.use();
+    const FrameLighting& light = view_.lighting;
+    const glm::vec3 sun = glm::length(light.sun_direction) > 1e-6f
+                              ? glm::normalize(light.sun_direction)
+                              : glm::vec3(0, -1, 0);
+    program.set("u_view_projection", view_.projection * view_.view);
+    program.set("u_light_matrix", light_matrix);
+    const int map_size = std::max(shadow_map_.size(), 1);
+    program.set("u_shadow_texel", 1.0f / static_cast<float>(map_size));
+    program.set("u_shadow_bias", shadows ? shadow_bias(light_matrix, map_size) : 0.0f);
+    program.set("u_sun_direction", sun);
+    program.set("u_sun_light", color_rgb(light.sun_color) * light.sun_intensity);
+    program.set("u_ambient", color_rgb(light.ambient_color));
+    // The camera stands where the view matrix puts it, whatever the frame says.
+    program.set("u_camera", glm::vec3(glm::inverse(view_.view)[3]));
+    program.set("u_fog_color", color_rgb(light.fog_color));
+    program.set("u_fog_range", glm::vec2(light.fog_start, light.fog_end));
+}
+
 void GlRenderBackend::draw_items(const std::vector<Item>& items) {
+    GlProgram* used = nullptr;
+    unsigned vertex_array = 0;
     for (const Item& item : items) {
         if (!item.in_view) continue;
-        mesh_program_.set("u_model", item.model);
-        mesh_program_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
-        mesh_program_.set("u_color", item.color);
-        mesh_program_.set("u_has_texture", item.texture ? 1 : 0);
-        mesh_program_.set("u_tiling", item.tiling);
-        mesh_program_.set("u_offset", item.offset);
-        glBindTexture(GL_TEXTURE_2D, item.texture);
-        glBindVertexArray(item.mesh->vertex_array);
+        GlProgram& program = mesh_program(item.texture != 0);
+        if (&program != used) {
+            program.use();
+            used = &program;
+        }
+        program.set("u_model", item.model);
+        program.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
+        program.set("u_color", item.color);
+        if (item.texture) {
+            program.set("u_tiling", item.tiling);
+            program.set("u_offset", item.offset);
+            glBindTexture(GL_TEXTURE_2D, item.texture);
+        }
+        if (item.mesh->vertex_array != vertex_array) {
+            vertex_array = item.mesh->vertex_array;
+            glBindVertexArray(vertex_array);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(item.first_index) *
                                                      sizeof(uint32_t)));

@@ -52,6 +52,9 @@ class GlRenderBackend : public RenderBackend {
     void draw_ui_image(const UiImageDraw& draw) override;
     void draw_ui_text(const UiTextDraw& draw) override;
     void end_frame() override;
+    // Draws the 3D items queued so far now; end_frame then adds only the UI
+    // and shows the frame. For timing the 3D view apart from the UI.
+    void draw_3d_now();
 
     // The last finished frame, RGBA8 with the top row first (empty before one).
     GlImage read_pixels() const;
@@ -81,20 +84,28 @@ class GlRenderBackend : public RenderBackend {
     void draw_scene();
     void draw_shadow_map(const glm::mat4& light_matrix);
     void draw_sky();
+    // The sky fills the clear instead of a pass when it is one colour.
+    bool sky_is_plain() const;
     void draw_items(const std::vector<Item>& items);
+    GlProgram& mesh_program(bool textured);
     void set_bounds(Item& item) const;
     void set_frame_uniforms(const glm::mat4& light_matrix, bool shadows);
+    void set_frame_uniforms(GlProgram& program, const glm::mat4& light_matrix, bool shadows);
+    bool build_mesh_programs(std::string* why);
     unsigned texture_for(const Texture* texture);
 
     std::unique_ptr<GlUiRenderer> ui_;
     bool ui_ready_ = false;
     bool ready_ = false;
+    bool scene_drawn_ = false;  // this frame's 3D view is already drawn
     int quality_level_ = 2;
     int max_samples_ = 0;
     unsigned sky_vertex_array_ = 0;
     unsigned lit_depth_texture_ = 0;
 
-    GlProgram mesh_program_;
+    // By texture (none, one) and shadow lookups (none, one, four).
+    GlProgram mesh_programs_[2][3];
+    int shadow_variant_ = 0;  // this frame's column of mesh_programs_
     GlProgram shadow_program_;
     GlProgram sky_program_;
     GlMeshCache meshes_;

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <numbers>
 
+#include "engine/gl/gl_program.h"
+
 namespace engine {
 
 // A namespace of their own rather than an anonymous one: a batched build puts
@@ -131,11 +133,17 @@ bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& ou
 struct Vertex {
     float x, y, u, v;
     float r, g, b, a;
-    float glyph;  // 1: the texture's red channel is coverage (font atlas)
+    float kind;  // kImage, kGlyph or kPlain
 };
 
+// What a vertex's pixels show: an image texture, the font atlas's coverage,
+// or a plain colour (which draws with whatever texture is bound).
+constexpr float kImage = 0;
+constexpr float kGlyph = 1;
+constexpr float kPlain = 2;
+
 struct Batch {
-    GLuint texture;
+    GLuint texture;  // an image or the font atlas
     GLsizei first;
     GLsizei count;
 };
@@ -175,15 +183,15 @@ const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_glyph;
+layout(location = 3) in float a_kind;
 uniform vec2 u_viewport;
 out vec2 v_uv;
 out vec4 v_color;
-out float v_glyph;
+out float v_kind;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_glyph = a_glyph;
+    v_kind = a_kind;
     gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -191,52 +199,21 @@ void main() {
 const char* const kFragmentShader = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
-in float v_glyph;
+in float v_kind;
 uniform sampler2D u_texture;
 out vec4 frag_color;
 void main() {
-    vec4 t = texture(u_texture, v_uv);
-    frag_color = v_glyph > 0.5 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+    // Kept to the edge texels' centres: an image never shows a line of its
+    // opposite edge, though its texture repeats for the 3D view. Glyphs lie
+    // inside the atlas, so the clamp leaves them be. One lookup for every
+    // kind: a software rasteriser runs both sides of a branch.
+    vec2 half_texel = 0.5 / vec2(textureSize(u_texture, 0));
+    vec4 t = texture(u_texture, clamp(v_uv, half_texel, 1.0 - half_texel));
+    frag_color = v_kind > 1.5   ? v_color
+                 : v_kind > 0.5 ? vec4(v_color.rgb, v_color.a * t.r)
+                                : v_color * t;
 }
 )";
-
-GLuint compile_shader(GLenum kind, const char* source, std::string* why) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    if (why) *why = std::string("the UI shader does not compile: ") + log.data();
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint link_ui_program(std::string* why) {
-    const GLuint vs = compile_shader(GL_VERTEX_SHADER, kVertexShader, why);
-    if (!vs) return 0;
-    const GLuint fs = compile_shader(GL_FRAGMENT_SHADER, kFragmentShader, why);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    std::array<char, 1024> log{};
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    if (why) *why = std::string("the UI shader does not link: ") + log.data();
-    glDeleteProgram(program);
-    return 0;
-}
 
 GLuint make_texture(GLint internal_format, GLenum format, int width, int height,
                     const unsigned char* pixels) {
@@ -305,8 +282,7 @@ using namespace gl_ui;
 struct GlUiRenderer::State {
     std::vector<std::filesystem::path> font_folders{kSystemFontFolder};
     TextureLookup lookup;
-    GLuint program = 0;
-    GLint viewport_uniform = -1;
+    GlProgram program;
     GLuint vertex_array = 0;
     GLuint vertex_buffer = 0;
     GLuint white = 0;
@@ -326,17 +302,20 @@ struct GlUiRenderer::State {
         if (white) glDeleteTextures(1, &white);
         if (vertex_buffer) glDeleteBuffers(1, &vertex_buffer);
         if (vertex_array) glDeleteVertexArrays(1, &vertex_array);
-        if (program) glDeleteProgram(program);
-        atlas = white = vertex_buffer = vertex_array = program = 0;
+        program.release();
+        atlas = white = vertex_buffer = vertex_array = 0;
     }
 
-    bool made() const { return program != 0; }
+    bool made() const { return program.built(); }
 
     // --- drawing ----------------------------------------------------------
 
+    // Plain colours (white) draw with any texture bound, so they never start
+    // a batch of their own: text with plain panels is one draw.
     void triangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c) {
-        if (batches.empty() || batches.back().texture != texture)
-            batches.push_back({texture, static_cast<GLsizei>(vertices.size()), 0});
+        const bool any = texture == white;
+        if (batches.empty() || (!any && batches.back().texture != texture))
+            batches.push_back({any ? white : texture, static_cast<GLsizei>(vertices.size()), 0});
         vertices.insert(vertices.end(), {a, b, c});
         batches.back().count += 3;
     }
@@ -344,14 +323,16 @@ struct GlUiRenderer::State {
     // A quad from (x0, y0) to (x1, y1), y up, with the texture coordinates
     // of its bottom-left and top-right corners.
     void quad(GLuint texture, float x0, float y0, float x1, float y1, glm::vec2 uv_bl,
-              glm::vec2 uv_tr, const Color& c, float glyph) {
-        const Vertex bl{x0, y0, uv_bl.x, uv_bl.y, c.r, c.g, c.b, c.a, glyph};
-        const Vertex br{x1, y0, uv_tr.x, uv_bl.y, c.r, c.g, c.b, c.a, glyph};
-        const Vertex tr{x1, y1, uv_tr.x, uv_tr.y, c.r, c.g, c.b, c.a, glyph};
-        const Vertex tl{x0, y1, uv_bl.x, uv_tr.y, c.r, c.g, c.b, c.a, glyph};
+              glm::vec2 uv_tr, const Color& c, float kind) {
+        const Vertex bl{x0, y0, uv_bl.x, uv_bl.y, c.r, c.g, c.b, c.a, kind};
+        const Vertex br{x1, y0, uv_tr.x, uv_bl.y, c.r, c.g, c.b, c.a, kind};
+        const Vertex tr{x1, y1, uv_tr.x, uv_tr.y, c.r, c.g, c.b, c.a, kind};
+        const Vertex tl{x0, y1, uv_bl.x, uv_tr.y, c.r, c.g, c.b, c.a, kind};
         triangle(texture, bl, br, tr);
         triangle(texture, bl, tr, tl);
     }
+
+    float kind_of(GLuint texture) const { return texture == white ? kPlain : kImage; }
 
     GLuint texture_of(const Texture* texture) const {
         const GLuint name = texture && lookup ? lookup(texture) : 0;
@@ -360,8 +341,8 @@ struct GlUiRenderer::State {
 
     // A point of the rectangle given as fractions of it (0..1, y up), with the
     // texture coordinate there.
-    static Vertex at(const Rect& r, glm::vec2 f, const Color& c) {
-        return {r.x + f.x * r.width, r.y + f.y * r.height, f.x, f.y, c.r, c.g, c.b, c.a, 0};
+    static Vertex at(const Rect& r, glm::vec2 f, const Color& c, float kind) {
+        return {r.x + f.x * r.width, r.y + f.y * r.height, f.x, f.y, c.r, c.g, c.b, c.a, kind};
     }
 
     // The swept part of the rectangle, clockwise from the top centre, as a fan
@@ -380,9 +361,10 @@ struct GlUiRenderer::State {
         const glm::vec2 dir{std::sin(end), std::cos(end)};
         const float reach = 0.5f / std::max(std::abs(dir.x), std::abs(dir.y));
         rim.push_back(glm::vec2{0.5f, 0.5f} + dir * reach);
-        const Vertex centre = at(r, {0.5f, 0.5f}, c);
+        const float kind = kind_of(texture);
+        const Vertex centre = at(r, {0.5f, 0.5f}, c, kind);
         for (size_t i = 0; i + 1 < rim.size(); ++i)
-            triangle(texture, centre, at(r, rim[i], c), at(r, rim[i + 1], c));
+            triangle(texture, centre, at(r, rim[i], c, kind), at(r, rim[i + 1], c, kind));
     }
 
     // --- text -------------------------------------------------------------
@@ -495,13 +477,14 @@ struct GlUiRenderer::State {
 
     void glyph(const PlacedGlyph& g, const Sized& s, float line_x, float baseline, const Color& c) {
         const stbtt_packedchar& p = s.face->baked[s.baked][static_cast<size_t>(g.index)];
-        if (p.x1 == p.x0 || p.y1 == p.y0) return;  // a space
+        // A space, or text that cannot be seen.
+        if (p.x1 == p.x0 || p.y1 == p.y0 || c.a <= 0) return;
         const float x = std::round(line_x + g.x);
         // The atlas holds its first row at v = 0: a glyph's top is at p.y0.
         const glm::vec2 uv_bl{p.x0 / atlas_size.x, p.y1 / atlas_size.y};
         const glm::vec2 uv_tr{p.x1 / atlas_size.x, p.y0 / atlas_size.y};
         quad(atlas, x + p.xoff * s.scale, baseline - p.yoff2 * s.scale, x + p.xoff2 * s.scale,
-             baseline - p.yoff * s.scale, uv_bl, uv_tr, c, 1);
+             baseline - p.yoff * s.scale, uv_bl, uv_tr, c, kGlyph);
     }
 
     void draw_text(const UiTextDraw& draw) {
@@ -530,11 +513,9 @@ struct GlUiRenderer::State {
     // --- making -----------------------------------------------------------
 
     bool make_gl(std::string* why) {
-        program = link_ui_program(why);
-        if (!program) return false;
-        viewport_uniform = glGetUniformLocation(program, "u_viewport");
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+        if (!program.build("UI", kVertexShader, kFragmentShader, why)) return false;
+        program.use();
+        program.set("u_texture", 0);
         glUseProgram(0);
         glGenVertexArrays(1, &vertex_array);
         glGenBuffers(1, &vertex_buffer);
@@ -548,7 +529,7 @@ struct GlUiRenderer::State {
         attribute(0, 2, offsetof(Vertex, x));
         attribute(1, 2, offsetof(Vertex, u));
         attribute(2, 4, offsetof(Vertex, r));
-        attribute(3, 1, offsetof(Vertex, glyph));
+        attribute(3, 1, offsetof(Vertex, kind));
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         const unsigned char opaque_white[4] = {255, 255, 255, 255};
@@ -669,9 +650,9 @@ struct GlUiRenderer::State {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
-        glUseProgram(program);
+        program.use();
         glActiveTexture(GL_TEXTURE0);
-        glUniform2f(viewport_uniform, viewport.x, viewport.y);
+        program.set("u_viewport", viewport);
         glBindVertexArray(vertex_array);
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
@@ -729,26 +710,28 @@ void GlUiRenderer::begin(glm::vec2 viewport) {
 }
 
 void GlUiRenderer::rect(const Rect& rect, const Color& color) {
-    if (!state_->made() || rect.width <= 0 || rect.height <= 0) return;
+    // Fully transparent: blending would leave every pixel as it is.
+    if (!state_->made() || rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
     state_->quad(state_->white, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, {0, 0},
-                 {1, 1}, color, 0);
+                 {1, 1}, color, kPlain);
 }
 
 void GlUiRenderer::image(const UiImageDraw& draw) {
     const Rect& r = draw.rect;
-    if (!state_->made() || r.width <= 0 || r.height <= 0) return;
+    if (!state_->made() || r.width <= 0 || r.height <= 0 || draw.color.a <= 0) return;
     const GLuint texture = state_->texture_of(draw.texture);
+    const float kind = state_->kind_of(texture);
     const float amount =
         std::isnan(draw.fill_amount) ? 0 : std::clamp(draw.fill_amount, 0.0f, 1.0f);
     switch (draw.fill_method) {
         case ImageFillMethod::None:
             state_->quad(texture, r.x, r.y, r.x + r.width, r.y + r.height, {0, 0}, {1, 1},
-                         draw.color, 0);
+                         draw.color, kind);
             break;
         case ImageFillMethod::Horizontal:
             if (amount > 0)
                 state_->quad(texture, r.x, r.y, r.x + r.width * amount, r.y + r.height, {0, 0},
-                             {amount, 1}, draw.color, 0);
+                             {amount, 1}, draw.color, kind);
             break;
         case ImageFillMethod::Radial:
             if (amount > 0) state_->radial(texture, r, amount, draw.color);

@@ -4,11 +4,13 @@
 #include <stb/stb_image_write.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/gl/gl_png_writer.h"
+#include "engine/render/mesh_data.h"
 #include "engine/render/resources.h"
 #include "engine/render/texture.h"
 #include "gl_test_view.h"
@@ -110,11 +112,15 @@ TEST_F(GlBackend, CubeShadowsThePlaneOnlyWithShadowsOn) {
     const glm::vec3 lit{-3, 0, 2};
     struct Case {
         int quality;
+        float distance;  // the scene's shadow distance
         bool shadows;
     };
-    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{5, true}}) {
-        SCOPED_TRACE("quality " + std::to_string(c.quality));
+    for (const Case c : {Case{0, 80, false}, Case{1, 80, true}, Case{2, 80, true},
+                         Case{5, 80, true}, Case{2, 0, false}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.quality) + ", distance " +
+                     std::to_string(c.distance));
         backend_->set_quality_level(c.quality);
+        view.lighting.shadow_distance = c.distance;
         const auto image = render(view, scene);
         const float dark = pixel_at(image, view, shadowed).r;
         const float bright = pixel_at(image, view, lit).r;
@@ -238,6 +244,40 @@ TEST_F(GlBackend, UnpreparedTextureIsUploadedOnceWithAWarning) {
     EXPECT_TRUE(near(pixel_at(image, view, {-0.25f, -0.25f, 0}), {0, 0, 1, 1}, 0.12f));
     engine::AssetLibrary::instance().clear();
     engine::Resources::set_roots({});
+}
+
+// A square facing the camera on both sides, from x0 to x1 (OBJ space).
+void write_square(const fs::path& file, float x0, float x1) {
+    fs::create_directories(file.parent_path());
+    std::ofstream obj(file);
+    obj << "v " << x0 << " -0.5 0\nv " << x1 << " -0.5 0\nv " << x1 << " 0.5 0\nv " << x0
+        << " 0.5 0\nf 1 2 3\nf 1 3 4\nf 3 2 1\nf 4 3 1\n";
+}
+
+// A mesh read again from other content is uploaded again, wherever the
+// library happens to keep the new data.
+TEST_F(GlBackend, ReloadedMeshReplacesTheOldOne) {
+    ScratchDir first;
+    ScratchDir second;
+    // The loader mirrors OBJ's x: the first square lands at x = +1, the second at -1.
+    write_square(first.path() / "meshes" / "sign.obj", -1.5f, -0.5f);
+    write_square(second.path() / "meshes" / "sign.obj", 0.5f, 1.5f);
+    auto red = paint(kRed);
+    const auto view = look_at({0, 0, -4}, {0, 0, 0});
+    const glm::vec3 left{-1, 0, 0};
+    const glm::vec3 right{1, 0, 0};
+    engine::MeshLibrary& library = engine::MeshLibrary::instance();
+    library.set_roots({first.path()});
+    backend_->prepare();
+    auto image = render(view, {draw("sign", red.get(), {0, 0, 0})});
+    EXPECT_TRUE(near(pixel_at(image, view, right), rgba(kRed)));
+    EXPECT_TRUE(near(pixel_at(image, view, left), rgba(kSky)));
+    library.set_roots({second.path()});
+    backend_->prepare();
+    image = render(view, {draw("sign", red.get(), {0, 0, 0})});
+    EXPECT_TRUE(near(pixel_at(image, view, left), rgba(kRed)));
+    EXPECT_TRUE(near(pixel_at(image, view, right), rgba(kSky)));
+    library.set_roots({});
 }
 
 TEST_F(GlBackend, NewViewportSizeResizesThePicture) {

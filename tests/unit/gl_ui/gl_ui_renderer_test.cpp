@@ -314,6 +314,37 @@ TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
     EXPECT_EQ(p.at(250, 50)[0], 0);
 }
 
+// The texture cache makes every texture repeat (for tiling in the 3D view):
+// an image's edges must still show its own edge texels, not a line of the
+// opposite edge blended in.
+TEST_F(GlUi, ImageEdgesDoNotWrapAroundTheirTexture) {
+    // Left column red, right column blue; bottom row first.
+    const unsigned char texels[] = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    engine::Texture picture("stripes", 2, 2);
+    renderer_->set_texture_lookup([&](const engine::Texture*) { return name; });
+    const Pixels p = render([&](GlUiRenderer& r) {
+        r.image({{0, 0, 100, 100}, &picture, {1, 1, 1, 1}});
+    });
+    renderer_->set_texture_lookup(nullptr);
+    glDeleteTextures(1, &name);
+    for (int y : {0, 50, 99}) {
+        SCOPED_TRACE("row " + std::to_string(y));
+        EXPECT_GE(p.at(0, y)[0], 250);
+        EXPECT_LE(p.at(0, y)[2], 5);
+        EXPECT_LE(p.at(99, y)[0], 5);
+        EXPECT_GE(p.at(99, y)[2], 250);
+    }
+}
+
 class ScratchDir {
   public:
     ScratchDir()
