@@ -19,16 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
-#include "app/temp_folder.h"
 #include "bench/bench_clock.h"
+#include "bench/bench_game.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/gl/gl_render_backend.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_pass.h"
@@ -43,7 +41,6 @@
 #include "engine/ui/ui_pass.h"
 #include "engine/window/window.h"
 #include "game/shell/MenuController.h"
-#include "packages/adnet/ad_network.h"
 
 namespace {
 
@@ -292,16 +289,8 @@ BENCHMARK(BM_W5Clear)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 void BM_WindowScene(benchmark::State& state, const std::string& scene, bool showroom) {
     DrawTarget target;
     if (!target.open()) return state.SkipWithError(target.why.c_str());
-    cargame::register_game_types();
-    adnet::AdNetwork::instance().reset();
-    cargame::TempFolder save("cargame-bench-");
-    engine::AppOptions options;
-    options.save_dir = save.path();
-    options.content_roots = {std::filesystem::path(CARGAME_BENCH_CONTENT_DIR)};
-    engine::Application app(options, std::make_unique<engine::HeadlessPlatform>());
-    app.load_content();
-    app.boot();
-    app.run_for(1);
+    bench::BenchGame game;
+    engine::Application& app = game.app;
     app.prefs().set_int("claim", 1);
     app.world().scenes().load_scene(scene);
     app.tick(kStep);
@@ -355,7 +344,6 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
     state.counters["3d_us"] = scene3d / frames;
     state.counters["ui_us"] = ui / frames;
     state.counters["swap_us"] = swap / frames;
-    adnet::AdNetwork::instance().reset();
 }
 BENCHMARK_CAPTURE(BM_WindowScene, MainMenu, std::string("MainMenu"), false)
     ->Iterations(kTimedFrames)

@@ -9,29 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "app/game_types.h"
-#include "app/temp_folder.h"
 #include "bench/bench_clock.h"
+#include "bench/bench_game.h"
 #include "engine/app/application.h"
-#include "engine/platform/headless_platform.h"
-#include "packages/adnet/ad_network.h"
 
 namespace {
 
 constexpr double kSceneFrame = 1.0 / 60;
 
 void BM_ShellScene(benchmark::State& state, const std::string& scene) {
-    cargame::register_game_types();
-    adnet::AdNetwork::instance().reset();
-    cargame::TempFolder save("cargame-bench-");
-    engine::AppOptions options;
-    options.save_dir = save.path();
-    options.content_roots = {std::filesystem::path(CARGAME_BENCH_CONTENT_DIR)};
-    engine::Application app(options, std::make_unique<engine::HeadlessPlatform>());
-    app.load_content();
-    // The ad components the scenes talk to come from the first scene.
-    app.boot();
-    app.run_for(1);
+    bench::BenchGame game;
+    engine::Application& app = game.app;
     const bench::Clock::time_point build = bench::Clock::now();
     app.world().scenes().load_scene(scene);
     app.tick(kSceneFrame);
@@ -45,7 +33,6 @@ void BM_ShellScene(benchmark::State& state, const std::string& scene) {
     for (auto _ : state) app.tick(kSceneFrame);
     state.counters["us_per_frame"] =
         bench::micros_since(start) / static_cast<double>(state.iterations());
-    adnet::AdNetwork::instance().reset();
 }
 BENCHMARK_CAPTURE(BM_ShellScene, Splash, std::string("Splash"))->Iterations(600);
 BENCHMARK_CAPTURE(BM_ShellScene, Loading, std::string("Loading"))->Iterations(600);

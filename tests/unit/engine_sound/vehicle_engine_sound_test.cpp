@@ -37,11 +37,11 @@ class EngineSoundTest : public vehicletest::VehicleTest {
     // A car with max_speed 100 km/h and the engine sound on its root, as the
     // car prefabs have it.
     EngineCar engine_car(const std::string& name = "Car", float x = 0, float max_speed = 100) {
-        vehicletest::CarSpec spec;
-        spec.name = name;
-        spec.max_speed = max_speed;
-        spec.position.x = x;
-        vehicle::VehicleController* car = this->car(spec);
+        vehicletest::CarPlan plan;
+        plan.name = name;
+        plan.max_speed = max_speed;
+        plan.position.x = x;
+        vehicle::VehicleController* car = this->car(plan);
         auto* source = car->game_object().add_component<engine::AudioSource>();
         source->set_play_on_awake(false);
         source->set_clip(&engine_clip);
@@ -200,7 +200,7 @@ TEST_F(EngineSoundTest, PausesWhileGameTimeStandsStill) {
 }
 
 TEST_F(EngineSoundTest, WithoutASourceOrAClipItSaysSoOnceAndStaysQuiet) {
-    vehicletest::CarSpec bare;
+    vehicletest::CarPlan bare;
     bare.name = "Bare";
     vehicle::VehicleController* car = this->car(bare);
     car->game_object().add_component<vehicle::VehicleEngineSound>();

@@ -15,6 +15,7 @@
 #include "engine/gl/gl_render_backend.h"
 #include "engine/render/material.h"
 #include "engine/window/window.h"
+#include "tests/support/offscreen_window.h"
 
 namespace gl_test {
 
@@ -24,15 +25,8 @@ constexpr int kHeight = 120;
 class GlViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::WindowSettings settings;
-        settings.title = "gl test";
-        settings.size = {kWidth, kHeight};
-        settings.resizable = false;
-        settings.vsync = false;
         std::string why;
-        window_ = engine::Window::open(settings, &why);
+        window_ = gametest::open_offscreen_window({kWidth, kHeight}, "gl test", &why);
         ASSERT_TRUE(window_) << "no offscreen GL window: " << why;
         backend_ = std::make_unique<engine::GlRenderBackend>();
         ASSERT_TRUE(backend_->init(&why)) << "the GL backend does not start: " << why;

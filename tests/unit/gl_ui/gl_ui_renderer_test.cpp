@@ -14,6 +14,7 @@
 #include "engine/gl/gl_ui_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/window/window.h"
+#include "tests/support/offscreen_window.h"
 
 namespace {
 
@@ -83,15 +84,8 @@ Box box_of(const Pixels& pixels, int channel) {
 class GlUi : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::WindowSettings settings;
-        settings.title = "ui test";
-        settings.size = {kWidth, kHeight};
-        settings.resizable = false;
-        settings.vsync = false;
         std::string why;
-        window_ = engine::Window::open(settings, &why).release();
+        window_ = gametest::open_offscreen_window({kWidth, kHeight}, "ui test", &why).release();
         if (!window_) {
             failure_ = "no offscreen GL window: " + why;
             return;

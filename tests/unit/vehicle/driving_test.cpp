@@ -17,7 +17,7 @@ using vehicle::VehicleController;
 class Driving : public VehicleTest {
   protected:
     // A car that has settled on its springs.
-    VehicleController* settled_car(const CarSpec& plan = {}) {
+    VehicleController* settled_car(const CarPlan& plan = {}) {
         VehicleController* c = car(plan);
         seconds(1);
         return c;

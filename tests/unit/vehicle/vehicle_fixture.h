@@ -47,7 +47,7 @@ class Probe : public engine::Behaviour {
     }
 };
 
-struct CarSpec {
+struct CarPlan {
     std::string name = "Car";
     float mass = 1500;
     float torque = 2000;
@@ -77,7 +77,7 @@ class DrivingScene {
 
     // A car of 4 m on wheels of 0.35 m, resting on the ground once settled.
     // Like the car prefabs it has one solid box, on the body, up to the roof.
-    vehicle::VehicleController* car(const CarSpec& plan = {}) {
+    vehicle::VehicleController* car(const CarPlan& plan = {}) {
         engine::GameObject* root = world.create_object(plan.name);
         root->set_tag("Player");
         root->transform().set_position(plan.position);
