@@ -106,6 +106,8 @@ void DesktopRunner::frame(double real_dt) {
     handle_keys();
     app_.tick(real_dt);
     shake_.update(app_.platform().vibrate_count(), static_cast<float>(real_dt));
+    // The window's picture is gone after the swap: keep the one to save.
+    if (!options_.screenshot.empty() && screenshot_due()) backend_.capture_frames(true);
     draw();
 }
 

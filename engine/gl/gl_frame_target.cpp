@@ -25,20 +25,17 @@ GlFrameTarget::~GlFrameTarget() {
 
 void GlFrameTarget::release() {
     // Nothing made means no GL call: the target may outlive a context never made.
-    if (resolved_fbo_) glDeleteFramebuffers(1, &resolved_fbo_);
-    if (resolved_color_) glDeleteTextures(1, &resolved_color_);
-    if (resolved_depth_) glDeleteRenderbuffers(1, &resolved_depth_);
     if (msaa_fbo_) glDeleteFramebuffers(1, &msaa_fbo_);
     if (msaa_color_) glDeleteRenderbuffers(1, &msaa_color_);
     if (msaa_depth_) glDeleteRenderbuffers(1, &msaa_depth_);
-    resolved_fbo_ = resolved_color_ = resolved_depth_ = 0;
     msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
     size_ = {0, 0};
     samples_ = 0;
+    made_ = false;
 }
 
 bool GlFrameTarget::ensure(glm::ivec2 size, int samples, std::string* why) {
-    if (resolved_fbo_ && size == size_ && samples == samples_) return true;
+    if (made_ && size == size_ && samples == samples_) return true;
     release();
     if (size.x <= 0 || size.y <= 0) {
         if (why) *why = "the view has no pixels";
@@ -46,29 +43,14 @@ bool GlFrameTarget::ensure(glm::ivec2 size, int samples, std::string* why) {
     }
     size_ = size;
     samples_ = samples;
-    const bool ok = make_resolved(why) && (samples == 0 || make_multisampled(samples, why));
+    const bool ok = samples == 0 || make_multisampled(samples, why);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) release();
-    return ok;
-}
-
-bool GlFrameTarget::make_resolved(std::string* why) {
-    glGenTextures(1, &resolved_color_);
-    glBindTexture(GL_TEXTURE_2D, resolved_color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_.x, size_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenRenderbuffers(1, &resolved_depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolved_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size_.x, size_.y);
-    glGenFramebuffers(1, &resolved_fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolved_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              resolved_depth_);
-    return framebuffer_complete("view's framebuffer", why);
+    if (!ok) {
+        release();
+        return false;
+    }
+    made_ = true;
+    return true;
 }
 
 bool GlFrameTarget::make_multisampled(int samples, std::string* why) {
@@ -87,40 +69,32 @@ bool GlFrameTarget::make_multisampled(int samples, std::string* why) {
 }
 
 void GlFrameTarget::bind_scene() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_ ? msaa_fbo_ : resolved_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
     glViewport(0, 0, size_.x, size_.y);
 }
 
 void GlFrameTarget::resolve() const {
     if (msaa_fbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, resolved_fbo_);
-    glViewport(0, 0, size_.x, size_.y);
-}
-
-void GlFrameTarget::present() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size_.x, size_.y);
 }
 
 GlImage GlFrameTarget::read_pixels() const {
     GlImage image;
-    if (!resolved_fbo_) return image;
+    if (!made_) return image;
     image.width = size_.x;
     image.height = size_.y;
     const size_t row = static_cast<size_t>(size_.x) * 4;
     std::vector<uint8_t> bottom_up(row * static_cast<size_t>(size_.y));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     image.rgba.resize(bottom_up.size());
     for (int y = 0; y < size_.y; ++y) {
         const auto src = bottom_up.begin() +

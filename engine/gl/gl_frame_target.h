@@ -1,7 +1,8 @@
 #pragma once
-// The offscreen framebuffers of the 3D view: a multisampled one when asked,
-// resolved into a single-sampled one that keeps the last finished picture for
-// screenshots and is copied to the window.
+// Where the 3D view draws: straight into the window's back buffer, or, with
+// multisampling, into a framebuffer of its own resolved into the window's.
+// The UI then draws over the window's back buffer, which read_pixels reads
+// (before the buffer swap).
 
 #include <cstdint>
 #include <string>
@@ -25,30 +26,26 @@ class GlFrameTarget {
     GlFrameTarget(const GlFrameTarget&) = delete;
     GlFrameTarget& operator=(const GlFrameTarget&) = delete;
 
-    // (Re)makes the framebuffers when the size or the samples change; false
-    // with *why when GL refuses them (then nothing is bound for drawing).
+    // (Re)makes the multisampled framebuffer when the size or the samples
+    // change; false with *why when GL refuses it.
     bool ensure(glm::ivec2 size, int samples, std::string* why);
     glm::ivec2 size() const { return size_; }
 
     // Binds the framebuffer the 3D view draws into.
     void bind_scene() const;
-    // Resolves the multisampled picture (if any) and binds the result, so the
-    // UI draws over it.
+    // Resolves the multisampled picture (if any) into the window and binds
+    // the window's framebuffer, so the UI draws over it.
     void resolve() const;
-    // Copies the resolved picture to the window's framebuffer.
-    void present() const;
+    // The window's back buffer over the view's size.
     GlImage read_pixels() const;
 
   private:
     void release();
-    bool make_resolved(std::string* why);
     bool make_multisampled(int samples, std::string* why);
 
     glm::ivec2 size_{0, 0};
     int samples_ = 0;
-    unsigned resolved_fbo_ = 0;
-    unsigned resolved_color_ = 0;
-    unsigned resolved_depth_ = 0;
+    bool made_ = false;
     unsigned msaa_fbo_ = 0;
     unsigned msaa_color_ = 0;
     unsigned msaa_depth_ = 0;

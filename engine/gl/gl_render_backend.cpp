@@ -272,11 +272,7 @@ void GlRenderBackend::end_frame() {
     draw_3d_now();
     if (!scene_drawn_) return;
     if (ui_ready_) ui_->end();
-    target_.present();
-}
-
-GlImage GlRenderBackend::read_pixels() const {
-    return target_.read_pixels();
+    if (capture_) captured_ = target_.read_pixels();
 }
 
 void GlRenderBackend::draw_scene() {

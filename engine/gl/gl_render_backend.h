@@ -1,7 +1,8 @@
 #pragma once
 // The window's drawing: the 3D view lit by the sun (with its shadow map), an
-// ambient light, the sky gradient behind and distance fog, into an offscreen
-// framebuffer (multisampled by quality), then the UI over it, then the window.
+// ambient light, the sky gradient behind and distance fog, into the window
+// (through a multisampled framebuffer at the higher qualities), then the UI
+// over it. The caller swaps the window's buffers.
 // Needs the window's GL 3.3 core context current from init() to destruction.
 
 #include <memory>
@@ -56,8 +57,12 @@ class GlRenderBackend : public RenderBackend {
     // and shows the frame. For timing the 3D view apart from the UI.
     void draw_3d_now();
 
-    // The last finished frame, RGBA8 with the top row first (empty before one).
-    GlImage read_pixels() const;
+    // While on, each finished frame is read back and kept for read_pixels
+    // (screenshots, tests); a read-back costs a few milliseconds a frame.
+    void capture_frames(bool on) { capture_ = on; }
+    // The last frame finished while capturing, RGBA8 with the top row first
+    // (empty before one).
+    const GlImage& read_pixels() const { return captured_; }
 
   private:
     // A mesh draw as the frame holds it until end_frame.
@@ -98,6 +103,8 @@ class GlRenderBackend : public RenderBackend {
     bool ui_ready_ = false;
     bool ready_ = false;
     bool scene_drawn_ = false;  // this frame's 3D view is already drawn
+    bool capture_ = false;
+    GlImage captured_;
     int quality_level_ = 2;
     int max_samples_ = 0;
     unsigned sky_vertex_array_ = 0;

@@ -48,6 +48,7 @@ class WindowScene : public GameScene {
         runner_ = std::make_unique<cargame::DesktopRunner>(app(), *window_,
                                                            cargame::DesktopOptions{}, output_);
         EXPECT_TRUE(runner_->set_up()) << errors();
+        runner_->backend().capture_frames(true);
     }
     ~WindowScene() override { runner_.reset(); }
 

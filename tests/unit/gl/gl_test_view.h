@@ -30,6 +30,7 @@ class GlViewTest : public ::testing::Test {
         ASSERT_TRUE(window_) << "no offscreen GL window: " << why;
         backend_ = std::make_unique<engine::GlRenderBackend>();
         ASSERT_TRUE(backend_->init(&why)) << "the GL backend does not start: " << why;
+        backend_->capture_frames(true);
         backend_->prepare();
     }
 
