@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/mesh_topology.h"
 
 namespace engine {
 
@@ -87,6 +88,9 @@ bool GlMeshCache::upload(const MeshData& data) {
     mesh.serial = data.serial;
     mesh.submeshes = data.submeshes;
     mesh.index_count = static_cast<uint32_t>(data.indices.size());
+    mesh.closed = is_closed(data, 0, mesh.index_count);
+    for (const SubMesh& sub : data.submeshes)
+        mesh.closed_submeshes.push_back(is_closed(data, sub.first_index, sub.index_count));
     set_bounds(data, mesh);
     glGenVertexArrays(1, &mesh.vertex_array);
     glGenBuffers(1, &mesh.vertex_buffer);

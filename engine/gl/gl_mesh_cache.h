@@ -19,6 +19,9 @@ struct GlMesh {
     uint64_t serial = 0;  // MeshData::serial of what was uploaded, to see a reload
     std::vector<SubMesh> submeshes;
     uint32_t index_count = 0;
+    // Whether the whole mesh, and each submesh, encloses a volume (is_closed).
+    bool closed = false;
+    std::vector<bool> closed_submeshes;
     // A sphere around the vertices in the mesh's own space, for culling.
     glm::vec3 bounds_centre{0};
     float bounds_radius = 0;

@@ -11,12 +11,12 @@ namespace {
 // 1280x720 under a software rasteriser on two cores, where multisampling and
 // extra shadow lookups cost far more than a larger shadow map.
 constexpr std::array<GlQuality, kGlQualityLevels> kTable{{
-    {0, 0, 1},
-    {512, 0, 1},
-    {1024, 0, 1},
-    {2048, 2, 4},
-    {2048, 4, 4},
-    {4096, 8, 4},
+    {0, 0, 1, false},
+    {512, 0, 1, false},
+    {1024, 0, 1, false},
+    {2048, 2, 4, true},
+    {2048, 4, 4, true},
+    {4096, 8, 4, true},
 }};
 
 }  // namespace

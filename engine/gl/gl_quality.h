@@ -7,7 +7,10 @@ namespace engine {
 struct GlQuality {
     int shadow_map_size = 0;  // texels per side; 0: no shadows
     int msaa_samples = 0;     // 0: no multisampling
-    int shadow_taps = 1;      // filtered shadow lookups per pixel: 1 or 4 (softer edges)
+    int shadow_taps = 1;      // shadow lookups per pixel: 1 or 4 (softer edges)
+    // Each lookup compares 2x2 texels and blends them (else one: hard edges,
+    // a quarter of the work for a software rasteriser).
+    bool smooth_shadows = false;
 };
 
 inline constexpr int kGlQualityLevels = 6;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/log.h"
@@ -28,6 +29,26 @@ constexpr int kShadowTaps[3] = {0, 1, 4};
 
 glm::vec3 color_rgb(const Color& c) {
     return {c.r, c.g, c.b};
+}
+
+// The fog's share at a world point, before clamping to 0..1, is the dot
+// product of this with (point, 1): linear in the view depth, from 0 at the
+// fog's start to 1 at its end.
+glm::vec4 fog_plane(const FrameView& view) {
+    const glm::vec4 depth_row = glm::row(view.view, 2) * projection_forward_sign(view.projection);
+    const float range = std::max(view.lighting.fog_end - view.lighting.fog_start, 1e-4f);
+    return (depth_row - glm::vec4(0, 0, 0, view.lighting.fog_start)) / range;
+}
+
+// The order that puts draws of one mesh part and texture side by side, each
+// run near to far.
+template <class Item>
+bool before_in_runs(const Item& a, const Item& b) {
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.mesh != b.mesh) return a.mesh->vertex_array < b.mesh->vertex_array;
+    if (a.first_index != b.first_index) return a.first_index < b.first_index;
+    if (a.index_count != b.index_count) return a.index_count < b.index_count;
+    return a.view_depth < b.view_depth;
 }
 
 // The depth bias that keeps lit surfaces from shadowing themselves: about one
@@ -191,6 +212,7 @@ bool GlRenderBackend::pick_submesh(const std::string& name, const GlMesh& mesh, 
                                    Item& item) {
     item.first_index = 0;
     item.index_count = mesh.index_count;
+    item.closed = mesh.closed;
     // One submesh (or none) serves every material slot.
     if (mesh.submeshes.size() > 1 && slot >= mesh.submeshes.size()) {
         report_once("mesh \"" + name + "\" has no submesh " + std::to_string(slot) +
@@ -206,6 +228,7 @@ bool GlRenderBackend::pick_submesh(const std::string& name, const GlMesh& mesh, 
         }
         item.first_index = sub.first_index;
         item.index_count = sub.index_count;
+        item.closed = mesh.closed_submeshes[mesh.submeshes.size() == 1 ? 0 : slot];
     }
     return item.index_count > 0;
 }
@@ -285,8 +308,11 @@ void GlRenderBackend::draw_scene() {
     // Making the map binds framebuffers of its own: settle it before the view binds.
     // A scene without shadow distance has no shadows: no map, no lookups.
     const bool shadows = view_.has_camera && view_.lighting.shadow_distance > 0 &&
-                         shadow_map_.ensure(q.shadow_map_size) && q.shadow_map_size > 0 &&
+                         shadow_map_.ensure(q.shadow_map_size, q.smooth_shadows) && q.shadow_map_size > 0 &&
                          !opaque_.empty();
+    // Like draws together, each run near to far, so the depth test spares the
+    // shading of hidden pixels.
+    std::stable_sort(opaque_.begin(), opaque_.end(), before_in_runs<Item>);
     glm::mat4 light_matrix(1.0f);
     if (shadows) {
         light_matrix = GlShadowMap::fit(view_, shadow_map_.size());
@@ -300,12 +326,6 @@ void GlRenderBackend::draw_scene() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!view_.has_camera) return;
 
-    // Untextured first, then textured (fewer program switches), each near to
-    // far, so the depth test spares the shading of hidden pixels.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        if ((a.texture != 0) != (b.texture != 0)) return a.texture == 0;
-        return a.view_depth < b.view_depth;
-    });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -313,7 +333,7 @@ void GlRenderBackend::draw_scene() {
     glDisable(GL_BLEND);
     shadow_variant_ = shadows ? (quality().shadow_taps >= 4 ? 2 : 1) : 0;
     set_frame_uniforms(light_matrix, shadows);
-    draw_items(opaque_);
+    draw_items(opaque_, true);
     // Behind everything, it only fills the pixels that nothing covers.
     if (!plain_sky) draw_sky();
     glEnable(GL_DEPTH_TEST);
@@ -325,7 +345,7 @@ void GlRenderBackend::draw_scene() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw_items(translucent_);
+    draw_items(translucent_, false);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -340,19 +360,30 @@ void GlRenderBackend::draw_shadow_map(const glm::mat4& light_matrix) {
     shadow_program_.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Both sides cast: planes and open meshes shadow from either side.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    // The sun's view is right-handed, the camera's left-handed: what faces
+    // out of a mesh turns clockwise there.
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    shadow_program_.set("u_light_matrix", light_matrix);
     const GlFrustum sun_frustum(light_matrix);
-    for (const Item& item : opaque_) {
-        if (!sun_frustum.sees(item.centre, item.radius)) continue;
-        shadow_program_.set("u_light_model", light_matrix * item.model);
-        glBindVertexArray(item.mesh->vertex_array);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(item.first_index) *
-                                                     sizeof(uint32_t)));
+    gather(opaque_, &sun_frustum);
+    for (const Run& run : runs_) {
+        // A closed part casts through its far side alone: half the pixels,
+        // and no sunlit face meets its own depth, so it needs no offset. Open
+        // ones cast from both sides, pushed back against shadowing themselves.
+        if (run.item->closed) {
+            glEnable(GL_CULL_FACE);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        } else {
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+        }
+        draw_run(run);
     }
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -408,37 +439,62 @@ void GlRenderBackend::set_frame_uniforms(GlProgram& program, const glm::mat4& li
     program.set("u_sun_direction", sun);
     program.set("u_sun_light", color_rgb(light.sun_color) * light.sun_intensity);
     program.set("u_ambient", color_rgb(light.ambient_color));
-    // The camera stands where the view matrix puts it, whatever the frame says.
-    program.set("u_camera", glm::vec3(glm::inverse(view_.view)[3]));
+    program.set("u_fog_plane", fog_plane(view_));
     program.set("u_fog_color", color_rgb(light.fog_color));
-    program.set("u_fog_range", glm::vec2(light.fog_start, light.fog_end));
 }
 
-void GlRenderBackend::draw_items(const std::vector<Item>& items) {
-    GlProgram* used = nullptr;
-    unsigned vertex_array = 0;
+void GlRenderBackend::gather(const std::vector<Item>& items, const GlFrustum* sun) {
+    instances_.clear();
+    runs_.clear();
+    const Item* previous = nullptr;
     for (const Item& item : items) {
-        if (!item.in_view) continue;
-        GlProgram& program = mesh_program(item.texture != 0);
+        if (sun ? !sun->sees(item.centre, item.radius) : !item.in_view) continue;
+        const bool joins = previous && previous->mesh == item.mesh &&
+                           previous->first_index == item.first_index &&
+                           previous->index_count == item.index_count &&
+                           (sun || previous->texture == item.texture);
+        if (joins) {
+            ++runs_.back().count;
+        } else {
+            runs_.push_back({&item, static_cast<uint32_t>(instances_.size()), 1});
+        }
+        previous = &item;
+        GlInstance& record = instances_.emplace_back();
+        record.model = item.model;
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        for (int c = 0; c < 3; ++c) record.normal_matrix[c] = normal[c];
+        record.color = item.color;
+        record.uv_transform = {item.tiling, item.offset};
+    }
+    if (!instances_.empty()) instance_buffer_.upload(instances_);
+}
+
+void GlRenderBackend::draw_run(const Run& run) const {
+    glBindVertexArray(run.item->mesh->vertex_array);
+    instance_buffer_.attach(run.first_instance);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(run.item->index_count), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(run.item->first_index) *
+                                      sizeof(uint32_t)),
+        static_cast<GLsizei>(run.count));
+}
+
+void GlRenderBackend::draw_items(const std::vector<Item>& items, bool nearest_run_first) {
+    gather(items, nullptr);
+    if (nearest_run_first) {
+        std::stable_sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+            return a.item->view_depth < b.item->view_depth;
+        });
+    }
+    const GlProgram* used = nullptr;
+    for (const Run& run : runs_) {
+        GlProgram& program = mesh_program(run.item->texture != 0);
         if (&program != used) {
             program.use();
             used = &program;
         }
-        program.set("u_model", item.model);
-        program.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
-        program.set("u_color", item.color);
-        if (item.texture) {
-            program.set("u_tiling", item.tiling);
-            program.set("u_offset", item.offset);
-            glBindTexture(GL_TEXTURE_2D, item.texture);
-        }
-        if (item.mesh->vertex_array != vertex_array) {
-            vertex_array = item.mesh->vertex_array;
-            glBindVertexArray(vertex_array);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(item.first_index) *
-                                                     sizeof(uint32_t)));
+        if (run.item->texture) glBindTexture(GL_TEXTURE_2D, run.item->texture);
+        draw_run(run);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/gl/gl_frame_target.h"
 #include "engine/gl/gl_frustum.h"
+#include "engine/gl/gl_instance_buffer.h"
 #include "engine/gl/gl_mesh_cache.h"
 #include "engine/gl/gl_program.h"
 #include "engine/gl/gl_quality.h"
@@ -79,6 +80,15 @@ class GlRenderBackend : public RenderBackend {
         glm::vec3 centre{0};   // the world sphere around the mesh, for culling
         float radius = 0;
         bool in_view = true;  // otherwise it only casts a shadow
+        bool closed = false;  // its triangles enclose a volume
+    };
+
+    // A run of like items drawn in one instanced call, their records in
+    // instances_ from first_instance on.
+    struct Run {
+        const Item* item = nullptr;  // the first; the others share its mesh and texture
+        uint32_t first_instance = 0;
+        uint32_t count = 0;
     };
 
     void init_ui();
@@ -91,7 +101,13 @@ class GlRenderBackend : public RenderBackend {
     void draw_sky();
     // The sky fills the clear instead of a pass when it is one colour.
     bool sky_is_plain() const;
-    void draw_items(const std::vector<Item>& items);
+    // Draws the items in view in runs; the opaque ones nearest run first.
+    void draw_items(const std::vector<Item>& items, bool nearest_run_first);
+    // Makes runs_ of consecutive items of the same mesh part and uploads
+    // their records. With a sun frustum: the items it sees, whatever their
+    // texture (the shadow pass); without: the items in view, by texture too.
+    void gather(const std::vector<Item>& items, const GlFrustum* sun);
+    void draw_run(const Run& run) const;
     GlProgram& mesh_program(bool textured);
     void set_bounds(Item& item) const;
     void set_frame_uniforms(const glm::mat4& light_matrix, bool shadows);
@@ -125,6 +141,9 @@ class GlRenderBackend : public RenderBackend {
     float view_forward_ = 1;  // the sign of view-space z in front of the camera
     std::vector<Item> opaque_;
     std::vector<Item> translucent_;
+    std::vector<GlInstance> instances_;
+    std::vector<Run> runs_;
+    GlInstanceBuffer instance_buffer_;
     std::unordered_set<std::string> reported_;
 };
 

@@ -4,62 +4,73 @@ namespace engine::gl_shaders {
 
 namespace {
 
-// The sunlight's angle is worked out per corner: meshes are low-poly and
-// lit by the sun and ambient light alone, so it looks the same, and the
-// pixels are left the shadow lookup and the fog.
+// The light is worked out per corner: meshes are low-poly and lit by the sun
+// and ambient light alone, so it looks the same, and the pixels are left the
+// shadow lookup, the texture and the clamp of the fog. The fog grows linearly
+// with the view depth, so its per-corner share before the clamp is exact.
 const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+// The instance's record (GlInstance).
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normal_matrix;
+layout(location = 10) in vec4 a_color;
+layout(location = 11) in vec4 a_uv_transform;
 uniform mat4 u_view_projection;
-uniform vec3 u_camera;
+uniform vec4 u_fog_plane;
 uniform vec3 u_sun_direction;
-out vec3 v_from_camera;
-out float v_facing;
-#ifdef TEXTURED
-uniform vec2 u_tiling;
-uniform vec2 u_offset;
-out vec2 v_uv;
-#endif
+uniform vec3 u_sun_light;
+uniform vec3 u_ambient;
+out float v_fog;
+flat out float v_alpha;
 #if SHADOW_TAPS > 0
 uniform mat4 u_light_matrix;
 uniform float u_shadow_bias;
+out vec3 v_shade;  // the colour in the shadow
+out vec3 v_sun;    // what the sun adds where it reaches
 out vec3 v_shadow;
+#else
+out vec3 v_lit;
+#endif
+#ifdef TEXTURED
+out vec2 v_uv;
 #endif
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_from_camera = world.xyz - u_camera;
-    v_facing = max(dot(normalize(u_normal_matrix * a_normal), -u_sun_direction), 0.0);
-#ifdef TEXTURED
-    v_uv = a_uv * u_tiling + u_offset;
-#endif
+    vec4 world = a_model * vec4(a_position, 1.0);
+    float facing = max(dot(normalize(a_normal_matrix * a_normal), -u_sun_direction), 0.0);
+    v_fog = dot(u_fog_plane, world);
+    v_alpha = a_color.a;
 #if SHADOW_TAPS > 0
+    v_shade = a_color.rgb * u_ambient;
+    v_sun = a_color.rgb * u_sun_light * facing;
     // The sun's projection is orthographic: map coordinates are linear.
     vec4 light = u_light_matrix * world;
     v_shadow = light.xyz / light.w * 0.5 + 0.5;
     // Surfaces turned away from the sun need more bias against acne.
-    v_shadow.z -= u_shadow_bias * (1.0 + 2.0 * (1.0 - v_facing));
+    v_shadow.z -= u_shadow_bias * (1.0 + 2.0 * (1.0 - facing));
+#else
+    v_lit = a_color.rgb * (u_ambient + u_sun_light * facing);
+#endif
+#ifdef TEXTURED
+    v_uv = a_uv * a_uv_transform.xy + a_uv_transform.zw;
 #endif
     gl_Position = u_view_projection * world;
 }
 )";
 
 const char* const kMeshFragmentBody = R"(
-in vec3 v_from_camera;
-in float v_facing;
-uniform vec4 u_color;
-uniform vec3 u_sun_light;
-uniform vec3 u_ambient;
+in float v_fog;
+flat in float v_alpha;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
 out vec4 o_color;
 #ifdef TEXTURED
 in vec2 v_uv;
 uniform sampler2D u_texture;
 #endif
 #if SHADOW_TAPS > 0
+in vec3 v_shade;
+in vec3 v_sun;
 in vec3 v_shadow;
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
@@ -80,21 +91,23 @@ float sunlit() {
     return lit * 0.25;
 #endif
 }
+#else
+in vec3 v_lit;
 #endif
 
 void main() {
-    vec4 albedo = u_color;
-#ifdef TEXTURED
-    albedo *= texture(u_texture, v_uv);
-#endif
-    float sun = v_facing;
 #if SHADOW_TAPS > 0
-    // A real branch, not a select: the shadow lookups are the dearest part.
-    if (sun > 0.0) sun *= sunlit();
+    vec3 lit = v_shade + v_sun * sunlit();
+#else
+    vec3 lit = v_lit;
 #endif
-    vec3 lit = albedo.rgb * (u_ambient + u_sun_light * sun);
-    float fog = clamp((length(v_from_camera) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-4), 0.0, 1.0);
-    o_color = vec4(mix(lit, u_fog_color, fog), albedo.a);
+    float alpha = v_alpha;
+#ifdef TEXTURED
+    vec4 texel = texture(u_texture, v_uv);
+    lit *= texel.rgb;
+    alpha *= texel.a;
+#endif
+    o_color = vec4(mix(lit, u_fog_color, clamp(v_fog, 0.0, 1.0)), alpha);
 }
 )";
 
@@ -117,9 +130,10 @@ std::string mesh_fragment(bool textured, int shadow_taps) {
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_light_model;
+layout(location = 3) in mat4 a_model;
+uniform mat4 u_light_matrix;
 void main() {
-    gl_Position = u_light_model * vec4(a_position, 1.0);
+    gl_Position = u_light_matrix * (a_model * vec4(a_position, 1.0));
 }
 )";
 

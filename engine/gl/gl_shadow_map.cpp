@@ -87,8 +87,20 @@ void GlShadowMap::release() {
     size_ = 0;
 }
 
-bool GlShadowMap::ensure(int size) {
-    if (size == size_) return true;
+void GlShadowMap::set_filter(bool smooth) {
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    smooth_ = smooth;
+}
+
+bool GlShadowMap::ensure(int size, bool smooth) {
+    if (size == size_) {
+        if (texture_ && smooth != smooth_) set_filter(smooth);
+        return true;
+    }
     if (size == refused_size_) return false;
     release();
     if (size <= 0) return true;
@@ -96,11 +108,8 @@ bool GlShadowMap::ensure(int size) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Hardware comparison with linear filtering gives each tap a 2x2 PCF.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -120,6 +129,8 @@ bool GlShadowMap::ensure(int size) {
         return false;
     }
     size_ = size;
+    // Hardware comparison with linear filtering gives each tap a 2x2 PCF.
+    set_filter(smooth);
     return true;
 }
 

@@ -22,8 +22,9 @@ class GlShadowMap {
     static glm::mat4 fit(const FrameView& view, int size);
 
     // (Re)makes the depth texture when the size changes; 0 frees it. False
-    // when GL refuses (then there are no shadows).
-    bool ensure(int size);
+    // when GL refuses (then there are no shadows). Smooth: each lookup
+    // blends a 2x2 comparison.
+    bool ensure(int size, bool smooth);
     int size() const { return size_; }
     // Binds the map's framebuffer with its viewport, cleared to far.
     void begin() const;
@@ -31,11 +32,13 @@ class GlShadowMap {
 
   private:
     void release();
+    void set_filter(bool smooth);
 
     int size_ = 0;
     int refused_size_ = 0;  // a size GL refused, not tried again every frame
     unsigned fbo_ = 0;
     unsigned texture_ = 0;
+    bool smooth_ = false;
 };
 
 }  // namespace engine

@@ -98,16 +98,25 @@ TEST_F(GlBackend, SkyGoesFromHorizonToZenith) {
     EXPECT_GT(pixel(image, kWidth / 2, 0).b, pixel(image, kWidth / 2, kHeight / 2).b + 0.05f);
 }
 
-TEST_F(GlBackend, CubeShadowsThePlaneOnlyWithShadowsOn) {
+// A closed cube and an open sheet (a roof) both cast, and neither shadows
+// its own sunlit top.
+TEST_F(GlBackend, CastersShadowThePlaneOnlyWithShadowsOn) {
     auto ground = paint({0.8f, 0.8f, 0.8f, 1});
     auto box = paint({0.5f, 0.5f, 0.9f, 1});
     auto view = look_at({0, 8, -6}, {0, 0, 0});
     view.lighting.sun_direction = glm::normalize(glm::vec3(1, -2, 0));
     view.lighting.sun_intensity = 1;
     view.lighting.ambient_color = {0.3f, 0.3f, 0.3f, 1};
-    const std::vector<engine::MeshDraw> scene = {draw("plane", ground.get(), {0, 0, 0}),
-                                                 draw("cube", box.get(), {0, 1, 0})};
-    // The cube's top edge throws its shadow to x = 1.25 on the ground.
+    struct Caster {
+        const char* name;
+        engine::MeshDraw draw;
+        glm::vec3 top;
+    };
+    // Each throws its shadow over x = 0..1.25 of the ground.
+    const Caster casters[] = {
+        {"cube", draw("cube", box.get(), {0, 1, 0}), {0, 1.5f, 0}},
+        {"roof", draw("plane", box.get(), {0, 2, 0}, glm::vec3(0.2f)), {-0.5f, 2, 0}},
+    };
     const glm::vec3 shadowed{1.0f, 0, 0};
     const glm::vec3 lit{-3, 0, 2};
     struct Case {
@@ -115,19 +124,26 @@ TEST_F(GlBackend, CubeShadowsThePlaneOnlyWithShadowsOn) {
         float distance;  // the scene's shadow distance
         bool shadows;
     };
-    for (const Case c : {Case{0, 80, false}, Case{1, 80, true}, Case{2, 80, true},
-                         Case{5, 80, true}, Case{2, 0, false}}) {
-        SCOPED_TRACE("quality " + std::to_string(c.quality) + ", distance " +
-                     std::to_string(c.distance));
-        backend_->set_quality_level(c.quality);
-        view.lighting.shadow_distance = c.distance;
-        const auto image = render(view, scene);
-        const float dark = pixel_at(image, view, shadowed).r;
-        const float bright = pixel_at(image, view, lit).r;
-        if (c.shadows) {
-            EXPECT_LT(dark, bright - 0.2f);
-        } else {
-            EXPECT_NEAR(dark, bright, 0.01f);
+    for (const Caster& caster : casters) {
+        const std::vector<engine::MeshDraw> scene = {draw("plane", ground.get(), {0, 0, 0}),
+                                                     caster.draw};
+        view.lighting.shadow_distance = 0;
+        const glm::vec4 top_unshadowed = pixel_at(render(view, scene), view, caster.top);
+        for (const Case c : {Case{0, 80, false}, Case{1, 80, true}, Case{2, 80, true},
+                             Case{5, 80, true}, Case{2, 0, false}}) {
+            SCOPED_TRACE(std::string(caster.name) + ", quality " + std::to_string(c.quality) +
+                         ", distance " + std::to_string(c.distance));
+            backend_->set_quality_level(c.quality);
+            view.lighting.shadow_distance = c.distance;
+            const auto image = render(view, scene);
+            const float dark = pixel_at(image, view, shadowed).r;
+            const float bright = pixel_at(image, view, lit).r;
+            EXPECT_TRUE(near(pixel_at(image, view, caster.top), top_unshadowed));
+            if (c.shadows) {
+                EXPECT_LT(dark, bright - 0.2f);
+            } else {
+                EXPECT_NEAR(dark, bright, 0.01f);
+            }
         }
     }
 }
