@@ -281,11 +281,13 @@ void BM_W5Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_W5Clear)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
-// A shipped scene in the window as the game runs it, with the CPU time of a
-// frame split into the game's logic (the tick), the 3D view (the camera's
-// meshes handed to the backend and drawn) and the UI (the canvases handed to
-// the backend and drawn); the buffer swap is apart. Each part waits for GL
-// to finish its drawing, so the frame rate here is a little below the game's.
+// A shipped scene in the window as the game runs it: frames per second of
+// whole frames (tick, drawing, swap), then the CPU time of a frame split into
+// the game's logic (the tick), the 3D view (the camera's meshes handed to the
+// backend and drawn) and the UI (the canvases handed to the backend and
+// drawn), with the buffer swap apart. For the split each part waits for GL to
+// finish its drawing, which costs time of its own: those frames are slower
+// than the game's and are not in the frame rate.
 void BM_WindowScene(benchmark::State& state, const std::string& scene, bool showroom) {
     DrawTarget target;
     if (!target.open()) return state.SkipWithError(target.why.c_str());
@@ -303,11 +305,22 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
     }
     target.backend->prepare(&app.world());
     engine::World& world = app.world();
+    const auto whole_frame = [&] {
+        app.tick(kStep);
+        engine::submit_frame(world, *target.backend, kScreen);
+        target.window->swap();
+    };
+    for (int k = 0; k < kWarmUp; ++k) whole_frame();
+    const bench::Clock::time_point start = bench::Clock::now();
+    for (auto _ : state) whole_frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = 1000 / (bench::micros_since(start) / 1000 / frames);
+
     double logic = 0, scene3d = 0, ui = 0, swap = 0;
-    const auto one_frame = [&](bool measure) {
+    for (int k = 0; k < kTimedFrames; ++k) {
         bench::Clock::time_point t = bench::Clock::now();
         app.tick(kStep);
-        const double a = bench::micros_since(t);
+        logic += bench::micros_since(t);
         t = bench::Clock::now();
         engine::Canvas::set_root_screen_sizes(world, kScreen);
         engine::FrameView view = engine::make_frame_view(engine::Camera::active(world), kScreen);
@@ -318,32 +331,20 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
         target.backend->draw_3d_now();
         // GL draws later on its own threads: wait, so the time lands on its part.
         glFinish();
-        const double b = bench::micros_since(t);
+        scene3d += bench::micros_since(t);
         t = bench::Clock::now();
         engine::submit_canvases(world, *target.backend);
         target.backend->end_frame();
         glFinish();
-        const double c = bench::micros_since(t);
+        ui += bench::micros_since(t);
         t = bench::Clock::now();
         target.window->swap();
-        const double d = bench::micros_since(t);
-        if (measure) {
-            logic += a;
-            scene3d += b;
-            ui += c;
-            swap += d;
-        }
-    };
-    for (int k = 0; k < kWarmUp; ++k) one_frame(false);
-    const bench::Clock::time_point start = bench::Clock::now();
-    for (auto _ : state) one_frame(true);
-    const double frames = static_cast<double>(state.iterations());
-    const double total_ms = bench::micros_since(start) / 1000 / frames;
-    state.counters["fps"] = 1000 / total_ms;
-    state.counters["logic_us"] = logic / frames;
-    state.counters["3d_us"] = scene3d / frames;
-    state.counters["ui_us"] = ui / frames;
-    state.counters["swap_us"] = swap / frames;
+        swap += bench::micros_since(t);
+    }
+    state.counters["logic_us"] = logic / kTimedFrames;
+    state.counters["3d_us"] = scene3d / kTimedFrames;
+    state.counters["ui_us"] = ui / kTimedFrames;
+    state.counters["swap_us"] = swap / kTimedFrames;
 }
 BENCHMARK_CAPTURE(BM_WindowScene, MainMenu, std::string("MainMenu"), false)
     ->Iterations(kTimedFrames)

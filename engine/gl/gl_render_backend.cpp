@@ -308,8 +308,8 @@ void GlRenderBackend::draw_scene() {
     // Making the map binds framebuffers of its own: settle it before the view binds.
     // A scene without shadow distance has no shadows: no map, no lookups.
     const bool shadows = view_.has_camera && view_.lighting.shadow_distance > 0 &&
-                         shadow_map_.ensure(q.shadow_map_size, q.smooth_shadows) && q.shadow_map_size > 0 &&
-                         !opaque_.empty();
+                         shadow_map_.ensure(q.shadow_map_size, q.smooth_shadows) &&
+                         q.shadow_map_size > 0 && !opaque_.empty();
     // Like draws together, each run near to far, so the depth test spares the
     // shading of hidden pixels.
     std::stable_sort(opaque_.begin(), opaque_.end(), before_in_runs<Item>);
@@ -449,10 +449,9 @@ void GlRenderBackend::gather(const std::vector<Item>& items, const GlFrustum* su
     const Item* previous = nullptr;
     for (const Item& item : items) {
         if (sun ? !sun->sees(item.centre, item.radius) : !item.in_view) continue;
-        const bool joins = previous && previous->mesh == item.mesh &&
-                           previous->first_index == item.first_index &&
-                           previous->index_count == item.index_count &&
-                           (sun || previous->texture == item.texture);
+        const bool joins =
+            previous && previous->mesh == item.mesh && previous->first_index == item.first_index &&
+            previous->index_count == item.index_count && (sun || previous->texture == item.texture);
         if (joins) {
             ++runs_.back().count;
         } else {
@@ -472,11 +471,11 @@ void GlRenderBackend::gather(const std::vector<Item>& items, const GlFrustum* su
 void GlRenderBackend::draw_run(const Run& run) const {
     glBindVertexArray(run.item->mesh->vertex_array);
     instance_buffer_.attach(run.first_instance);
-    glDrawElementsInstanced(
-        GL_TRIANGLES, static_cast<GLsizei>(run.item->index_count), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<uintptr_t>(run.item->first_index) *
-                                      sizeof(uint32_t)),
-        static_cast<GLsizei>(run.count));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(run.item->index_count),
+                            GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(
+                                static_cast<uintptr_t>(run.item->first_index) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(run.count));
 }
 
 void GlRenderBackend::draw_items(const std::vector<Item>& items, bool nearest_run_first) {

@@ -133,17 +133,16 @@ bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& ou
 struct Vertex {
     float x, y, u, v;
     float r, g, b, a;
-    float kind;  // kImage, kGlyph or kPlain
 };
 
-// What a vertex's pixels show: an image texture, the font atlas's coverage,
-// or a plain colour (which draws with whatever texture is bound).
-constexpr float kImage = 0;
-constexpr float kGlyph = 1;
-constexpr float kPlain = 2;
+// What a triangle's pixels show: an image texture, the font atlas's coverage,
+// or a plain colour. Each has a program of its own, so no pixel pays for a
+// lookup it does not use: a software rasteriser runs both sides of a branch.
+enum QuadKind : size_t { kImage, kGlyph, kPlain, kKinds };
 
 struct Batch {
-    GLuint texture;  // an image or the font atlas
+    QuadKind kind;
+    GLuint texture;  // an image or the font atlas (none for plain colours)
     GLsizei first;
     GLsizei count;
 };
@@ -179,41 +178,49 @@ struct Layout {
     std::vector<Sized> styles;  // per run
 };
 
-const char* const kVertexShader = R"(#version 330 core
+// Images keep to their edge texels' centres: an image never shows a line of
+// its opposite edge, though its texture repeats for the 3D view. Clamping at
+// the corners clamps the whole quad, its coordinates being linear across it.
+const char* const kVertexShader = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_kind;
 uniform vec2 u_viewport;
+uniform sampler2D u_texture;
 out vec2 v_uv;
 out vec4 v_color;
-out float v_kind;
 void main() {
+#if KIND == 0
+    vec2 half_texel = 0.5 / vec2(textureSize(u_texture, 0));
+    v_uv = clamp(a_uv, half_texel, 1.0 - half_texel);
+#else
     v_uv = a_uv;
+#endif
     v_color = a_color;
-    v_kind = a_kind;
     gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(
 in vec2 v_uv;
 in vec4 v_color;
-in float v_kind;
 uniform sampler2D u_texture;
 out vec4 frag_color;
 void main() {
-    // Kept to the edge texels' centres: an image never shows a line of its
-    // opposite edge, though its texture repeats for the 3D view. Glyphs lie
-    // inside the atlas, so the clamp leaves them be. One lookup for every
-    // kind: a software rasteriser runs both sides of a branch.
-    vec2 half_texel = 0.5 / vec2(textureSize(u_texture, 0));
-    vec4 t = texture(u_texture, clamp(v_uv, half_texel, 1.0 - half_texel));
-    frag_color = v_kind > 1.5   ? v_color
-                 : v_kind > 0.5 ? vec4(v_color.rgb, v_color.a * t.r)
-                                : v_color * t;
+#if KIND == 0
+    frag_color = v_color * texture(u_texture, v_uv);
+#elif KIND == 1
+    frag_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
+#else
+    frag_color = v_color;
+#endif
 }
 )";
+
+std::string shader_for(QuadKind kind, const char* body) {
+    return "#version 330 core\n#define KIND " + std::to_string(static_cast<int>(kind)) + "\n" +
+           body;
+}
 
 GLuint make_texture(GLint internal_format, GLenum format, int width, int height,
                     const unsigned char* pixels) {
@@ -282,10 +289,9 @@ using namespace gl_ui;
 struct GlUiRenderer::State {
     std::vector<std::filesystem::path> font_folders{kSystemFontFolder};
     TextureLookup lookup;
-    GlProgram program;
+    std::array<GlProgram, kKinds> programs;
     GLuint vertex_array = 0;
     GLuint vertex_buffer = 0;
-    GLuint white = 0;
     GLuint atlas = 0;
     glm::vec2 atlas_size{1, 1};
     std::array<Face, 3> faces;  // regular, bold, italic
@@ -299,50 +305,48 @@ struct GlUiRenderer::State {
     // Only names that were made: without init() there may be no context at all.
     void release() {
         if (atlas) glDeleteTextures(1, &atlas);
-        if (white) glDeleteTextures(1, &white);
         if (vertex_buffer) glDeleteBuffers(1, &vertex_buffer);
         if (vertex_array) glDeleteVertexArrays(1, &vertex_array);
-        program.release();
-        atlas = white = vertex_buffer = vertex_array = 0;
+        for (GlProgram& program : programs) program.release();
+        atlas = vertex_buffer = vertex_array = 0;
     }
 
-    bool made() const { return program.built(); }
+    bool made() const { return programs[kPlain].built(); }
 
     // --- drawing ----------------------------------------------------------
 
-    // Plain colours (white) draw with any texture bound, so they never start
-    // a batch of their own: text with plain panels is one draw.
-    void triangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c) {
-        const bool any = texture == white;
-        if (batches.empty() || (!any && batches.back().texture != texture))
-            batches.push_back({any ? white : texture, static_cast<GLsizei>(vertices.size()), 0});
+    void triangle(QuadKind kind, GLuint texture, const Vertex& a, const Vertex& b,
+                  const Vertex& c) {
+        if (kind == kPlain) texture = 0;
+        if (batches.empty() || batches.back().kind != kind || batches.back().texture != texture)
+            batches.push_back({kind, texture, static_cast<GLsizei>(vertices.size()), 0});
         vertices.insert(vertices.end(), {a, b, c});
         batches.back().count += 3;
     }
 
     // A quad from (x0, y0) to (x1, y1), y up, with the texture coordinates
     // of its bottom-left and top-right corners.
-    void quad(GLuint texture, float x0, float y0, float x1, float y1, glm::vec2 uv_bl,
-              glm::vec2 uv_tr, const Color& c, float kind) {
-        const Vertex bl{x0, y0, uv_bl.x, uv_bl.y, c.r, c.g, c.b, c.a, kind};
-        const Vertex br{x1, y0, uv_tr.x, uv_bl.y, c.r, c.g, c.b, c.a, kind};
-        const Vertex tr{x1, y1, uv_tr.x, uv_tr.y, c.r, c.g, c.b, c.a, kind};
-        const Vertex tl{x0, y1, uv_bl.x, uv_tr.y, c.r, c.g, c.b, c.a, kind};
-        triangle(texture, bl, br, tr);
-        triangle(texture, bl, tr, tl);
+    void quad(QuadKind kind, GLuint texture, float x0, float y0, float x1, float y1,
+              glm::vec2 uv_bl, glm::vec2 uv_tr, const Color& c) {
+        const Vertex bl{x0, y0, uv_bl.x, uv_bl.y, c.r, c.g, c.b, c.a};
+        const Vertex br{x1, y0, uv_tr.x, uv_bl.y, c.r, c.g, c.b, c.a};
+        const Vertex tr{x1, y1, uv_tr.x, uv_tr.y, c.r, c.g, c.b, c.a};
+        const Vertex tl{x0, y1, uv_bl.x, uv_tr.y, c.r, c.g, c.b, c.a};
+        triangle(kind, texture, bl, br, tr);
+        triangle(kind, texture, bl, tr, tl);
     }
 
-    float kind_of(GLuint texture) const { return texture == white ? kPlain : kImage; }
+    // An image without a texture draws as a plain rectangle of its colour.
+    static QuadKind kind_of(GLuint texture) { return texture ? kImage : kPlain; }
 
     GLuint texture_of(const Texture* texture) const {
-        const GLuint name = texture && lookup ? lookup(texture) : 0;
-        return name ? name : white;
+        return texture && lookup ? lookup(texture) : 0;
     }
 
     // A point of the rectangle given as fractions of it (0..1, y up), with the
     // texture coordinate there.
-    static Vertex at(const Rect& r, glm::vec2 f, const Color& c, float kind) {
-        return {r.x + f.x * r.width, r.y + f.y * r.height, f.x, f.y, c.r, c.g, c.b, c.a, kind};
+    static Vertex at(const Rect& r, glm::vec2 f, const Color& c) {
+        return {r.x + f.x * r.width, r.y + f.y * r.height, f.x, f.y, c.r, c.g, c.b, c.a};
     }
 
     // The swept part of the rectangle, clockwise from the top centre, as a fan
@@ -361,10 +365,9 @@ struct GlUiRenderer::State {
         const glm::vec2 dir{std::sin(end), std::cos(end)};
         const float reach = 0.5f / std::max(std::abs(dir.x), std::abs(dir.y));
         rim.push_back(glm::vec2{0.5f, 0.5f} + dir * reach);
-        const float kind = kind_of(texture);
-        const Vertex centre = at(r, {0.5f, 0.5f}, c, kind);
+        const Vertex centre = at(r, {0.5f, 0.5f}, c);
         for (size_t i = 0; i + 1 < rim.size(); ++i)
-            triangle(texture, centre, at(r, rim[i], c, kind), at(r, rim[i + 1], c, kind));
+            triangle(kind_of(texture), texture, centre, at(r, rim[i], c), at(r, rim[i + 1], c));
     }
 
     // --- text -------------------------------------------------------------
@@ -483,8 +486,8 @@ struct GlUiRenderer::State {
         // The atlas holds its first row at v = 0: a glyph's top is at p.y0.
         const glm::vec2 uv_bl{p.x0 / atlas_size.x, p.y1 / atlas_size.y};
         const glm::vec2 uv_tr{p.x1 / atlas_size.x, p.y0 / atlas_size.y};
-        quad(atlas, x + p.xoff * s.scale, baseline - p.yoff2 * s.scale, x + p.xoff2 * s.scale,
-             baseline - p.yoff * s.scale, uv_bl, uv_tr, c, kGlyph);
+        quad(kGlyph, atlas, x + p.xoff * s.scale, baseline - p.yoff2 * s.scale,
+             x + p.xoff2 * s.scale, baseline - p.yoff * s.scale, uv_bl, uv_tr, c);
     }
 
     void draw_text(const UiTextDraw& draw) {
@@ -513,9 +516,15 @@ struct GlUiRenderer::State {
     // --- making -----------------------------------------------------------
 
     bool make_gl(std::string* why) {
-        if (!program.build("UI", kVertexShader, kFragmentShader, why)) return false;
-        program.use();
-        program.set("u_texture", 0);
+        for (size_t k = 0; k < kKinds; ++k) {
+            const QuadKind kind = static_cast<QuadKind>(k);
+            GlProgram& program = programs[k];
+            if (!program.build("UI", shader_for(kind, kVertexShader).c_str(),
+                               shader_for(kind, kFragmentShader).c_str(), why))
+                return false;
+            program.use();
+            program.set("u_texture", 0);
+        }
         glUseProgram(0);
         glGenVertexArrays(1, &vertex_array);
         glGenBuffers(1, &vertex_buffer);
@@ -529,11 +538,8 @@ struct GlUiRenderer::State {
         attribute(0, 2, offsetof(Vertex, x));
         attribute(1, 2, offsetof(Vertex, u));
         attribute(2, 4, offsetof(Vertex, r));
-        attribute(3, 1, offsetof(Vertex, kind));
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        const unsigned char opaque_white[4] = {255, 255, 255, 255};
-        white = make_texture(GL_RGBA8, GL_RGBA, 1, 1, opaque_white);
         return true;
     }
 
@@ -650,15 +656,22 @@ struct GlUiRenderer::State {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
-        program.use();
+        for (GlProgram& program : programs) {
+            program.use();
+            program.set("u_viewport", viewport);
+        }
         glActiveTexture(GL_TEXTURE0);
-        program.set("u_viewport", viewport);
         glBindVertexArray(vertex_array);
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                      vertices.data(), GL_STREAM_DRAW);
+        size_t used = kKinds;
         for (const Batch& batch : batches) {
-            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            if (batch.kind != used) {
+                programs[batch.kind].use();
+                used = batch.kind;
+            }
+            if (batch.kind != kPlain) glBindTexture(GL_TEXTURE_2D, batch.texture);
             glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
         }
         saved.restore();
@@ -712,26 +725,26 @@ void GlUiRenderer::begin(glm::vec2 viewport) {
 void GlUiRenderer::rect(const Rect& rect, const Color& color) {
     // Fully transparent: blending would leave every pixel as it is.
     if (!state_->made() || rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
-    state_->quad(state_->white, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, {0, 0},
-                 {1, 1}, color, kPlain);
+    state_->quad(kPlain, 0, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, {0, 0},
+                 {1, 1}, color);
 }
 
 void GlUiRenderer::image(const UiImageDraw& draw) {
     const Rect& r = draw.rect;
     if (!state_->made() || r.width <= 0 || r.height <= 0 || draw.color.a <= 0) return;
     const GLuint texture = state_->texture_of(draw.texture);
-    const float kind = state_->kind_of(texture);
+    const QuadKind kind = State::kind_of(texture);
     const float amount =
         std::isnan(draw.fill_amount) ? 0 : std::clamp(draw.fill_amount, 0.0f, 1.0f);
     switch (draw.fill_method) {
         case ImageFillMethod::None:
-            state_->quad(texture, r.x, r.y, r.x + r.width, r.y + r.height, {0, 0}, {1, 1},
-                         draw.color, kind);
+            state_->quad(kind, texture, r.x, r.y, r.x + r.width, r.y + r.height, {0, 0}, {1, 1},
+                         draw.color);
             break;
         case ImageFillMethod::Horizontal:
             if (amount > 0)
-                state_->quad(texture, r.x, r.y, r.x + r.width * amount, r.y + r.height, {0, 0},
-                             {amount, 1}, draw.color, kind);
+                state_->quad(kind, texture, r.x, r.y, r.x + r.width * amount, r.y + r.height,
+                             {0, 0}, {amount, 1}, draw.color);
             break;
         case ImageFillMethod::Radial:
             if (amount > 0) state_->radial(texture, r, amount, draw.color);
