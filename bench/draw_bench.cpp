@@ -281,6 +281,17 @@ void BM_W5Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_W5Clear)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
+// Starts a frame of the world's active camera and hands it its meshes, as
+// engine::submit_frame does.
+void begin_view(engine::World& world, engine::GlRenderBackend& backend) {
+    engine::Canvas::set_root_screen_sizes(world, kScreen);
+    engine::FrameView view = engine::make_frame_view(engine::Camera::active(world), kScreen);
+    if (const engine::SceneLighting* l = engine::SceneLighting::active(world))
+        view.lighting = l->lighting();
+    backend.begin_frame(view);
+    if (view.has_camera) engine::submit_meshes(world, backend);
+}
+
 // A shipped scene in the window as the game runs it: frames per second of
 // whole frames (tick, drawing, swap), then the CPU time of a frame split into
 // the game's logic (the tick), the 3D view (the camera's meshes handed to the
@@ -305,16 +316,28 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
     }
     target.backend->prepare(&app.world());
     engine::World& world = app.world();
+    // The game thread's CPU for the logic and for handing the canvases to the
+    // backend (the UI's layout and batching), GL's own threads apart.
+    double logic_cpu = 0, ui_cpu = 0;
     const auto whole_frame = [&] {
+        double t = bench::thread_cpu_micros();
         app.tick(kStep);
-        engine::submit_frame(world, *target.backend, kScreen);
+        logic_cpu += bench::thread_cpu_micros() - t;
+        begin_view(world, *target.backend);
+        t = bench::thread_cpu_micros();
+        engine::submit_canvases(world, *target.backend);
+        ui_cpu += bench::thread_cpu_micros() - t;
+        target.backend->end_frame();
         target.window->swap();
     };
     for (int k = 0; k < kWarmUp; ++k) whole_frame();
+    logic_cpu = ui_cpu = 0;
     const bench::Clock::time_point start = bench::Clock::now();
     for (auto _ : state) whole_frame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = 1000 / (bench::micros_since(start) / 1000 / frames);
+    state.counters["logic_cpu_us"] = logic_cpu / frames;
+    state.counters["ui_cpu_us"] = ui_cpu / frames;
 
     double logic = 0, scene3d = 0, ui = 0, swap = 0;
     for (int k = 0; k < kTimedFrames; ++k) {
@@ -322,12 +345,7 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
         app.tick(kStep);
         logic += bench::micros_since(t);
         t = bench::Clock::now();
-        engine::Canvas::set_root_screen_sizes(world, kScreen);
-        engine::FrameView view = engine::make_frame_view(engine::Camera::active(world), kScreen);
-        if (const engine::SceneLighting* l = engine::SceneLighting::active(world))
-            view.lighting = l->lighting();
-        target.backend->begin_frame(view);
-        if (view.has_camera) engine::submit_meshes(world, *target.backend);
+        begin_view(world, *target.backend);
         target.backend->draw_3d_now();
         // GL draws later on its own threads: wait, so the time lands on its part.
         glFinish();
