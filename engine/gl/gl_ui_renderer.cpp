@@ -178,24 +178,15 @@ struct Layout {
     std::vector<Sized> styles;  // per run
 };
 
-// Images keep to their edge texels' centres: an image never shows a line of
-// its opposite edge, though its texture repeats for the 3D view. Clamping at
-// the corners clamps the whole quad, its coordinates being linear across it.
 const char* const kVertexShader = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_viewport;
-uniform sampler2D u_texture;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-#if KIND == 0
-    vec2 half_texel = 0.5 / vec2(textureSize(u_texture, 0));
-    v_uv = clamp(a_uv, half_texel, 1.0 - half_texel);
-#else
     v_uv = a_uv;
-#endif
     v_color = a_color;
     gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -245,7 +236,7 @@ GLuint make_texture(GLint internal_format, GLenum format, int width, int height,
 struct SavedGlState {
     GLboolean blend, depth, cull, scissor;
     GLint src_rgb, dst_rgb, src_alpha, dst_alpha;
-    GLint program, vertex_array, array_buffer, texture, active_texture;
+    GLint program, vertex_array, array_buffer, texture, sampler, active_texture;
 
     static SavedGlState read() {
         SavedGlState s{};
@@ -263,6 +254,7 @@ struct SavedGlState {
         glGetIntegerv(GL_ACTIVE_TEXTURE, &s.active_texture);
         glActiveTexture(GL_TEXTURE0);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture);
+        glGetIntegerv(GL_SAMPLER_BINDING, &s.sampler);
         return s;
     }
 
@@ -278,6 +270,7 @@ struct SavedGlState {
         glBindVertexArray(static_cast<GLuint>(vertex_array));
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(array_buffer));
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glBindSampler(0, static_cast<GLuint>(sampler));
         glActiveTexture(static_cast<GLenum>(active_texture));
     }
 };
@@ -292,6 +285,7 @@ struct GlUiRenderer::State {
     std::array<GlProgram, kKinds> programs;
     GLuint vertex_array = 0;
     GLuint vertex_buffer = 0;
+    GLuint sampler = 0;
     GLuint atlas = 0;
     glm::vec2 atlas_size{1, 1};
     std::array<Face, 3> faces;  // regular, bold, italic
@@ -306,9 +300,10 @@ struct GlUiRenderer::State {
     void release() {
         if (atlas) glDeleteTextures(1, &atlas);
         if (vertex_buffer) glDeleteBuffers(1, &vertex_buffer);
+        if (sampler) glDeleteSamplers(1, &sampler);
         if (vertex_array) glDeleteVertexArrays(1, &vertex_array);
         for (GlProgram& program : programs) program.release();
-        atlas = vertex_buffer = vertex_array = 0;
+        atlas = vertex_buffer = vertex_array = sampler = 0;
     }
 
     bool made() const { return programs[kPlain].built(); }
@@ -540,6 +535,15 @@ struct GlUiRenderer::State {
         attribute(2, 4, offsetof(Vertex, r));
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        // Images are read at about their own size, clamped at their edges:
+        // no mipmaps (a software rasteriser pays dearly per pixel for them)
+        // and never a line of the opposite edge, though the same textures
+        // repeat and use mipmaps in the 3D view.
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return true;
     }
 
@@ -661,6 +665,7 @@ struct GlUiRenderer::State {
             program.set("u_viewport", viewport);
         }
         glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, sampler);
         glBindVertexArray(vertex_array);
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),

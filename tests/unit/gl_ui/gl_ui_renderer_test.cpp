@@ -299,10 +299,12 @@ TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
     });
     renderer_->set_texture_lookup(nullptr);
     glDeleteTextures(1, &name);
-    EXPECT_NEAR(p.at(50, 75)[0], 128, 1);
-    EXPECT_EQ(p.at(50, 75)[2], 0);
-    EXPECT_EQ(p.at(50, 25)[2], 255);
-    EXPECT_EQ(p.at(50, 25)[0], 0);
+    // The UI samples linearly: read beyond the texel centres, where each
+    // row's own colour is all there is.
+    EXPECT_NEAR(p.at(50, 90)[0], 128, 1);
+    EXPECT_EQ(p.at(50, 90)[2], 0);
+    EXPECT_EQ(p.at(50, 10)[2], 255);
+    EXPECT_EQ(p.at(50, 10)[0], 0);
     // A texture the lookup does not know draws as a plain rectangle.
     EXPECT_EQ(p.at(250, 50)[1], 255);
     EXPECT_EQ(p.at(250, 50)[0], 0);
