@@ -460,6 +460,8 @@ void GlRenderBackend::gather(const std::vector<Item>& items, const GlFrustum* su
         previous = &item;
         GlInstance& record = instances_.emplace_back();
         record.model = item.model;
+        // The sun's depth pass reads the transform alone.
+        if (sun) continue;
         const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
         for (int c = 0; c < 3; ++c) record.normal_matrix[c] = normal[c];
         record.color = item.color;

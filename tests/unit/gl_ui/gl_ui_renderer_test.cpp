@@ -279,16 +279,30 @@ TEST_F(GlUi, FillsCoverTheirShareOfTheImage) {
     for (int x = 0; x < kWidth; ++x) EXPECT_EQ(half.lit(x, 70), x >= 40 && x < 140) << x;
 }
 
-TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
-    // Bottom row blue, top row red, as the texture cache uploads a picture.
-    const unsigned char texels[] = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+// A 2x2 RGBA texture made straight in GL (bottom row first, as the texture
+// cache uploads a picture), deleted with the object.
+struct TestTexture {
     GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    TestTexture(const unsigned char (&texels)[16], GLint filter, GLint wrap) {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~TestTexture() { glDeleteTextures(1, &name); }
+    TestTexture(const TestTexture&) = delete;
+    TestTexture& operator=(const TestTexture&) = delete;
+};
+
+TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
+    // Bottom row blue, top row red.
+    const unsigned char texels[] = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const TestTexture texture(texels, GL_NEAREST, GL_CLAMP_TO_EDGE);
+    const GLuint name = texture.name;
     engine::Texture picture("flag", 2, 2);
     engine::Texture missing("missing", 2, 2);
     renderer_->set_texture_lookup(
@@ -298,7 +312,6 @@ TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
         r.image({{200, 0, 100, 100}, &missing, {0, 1, 0, 1}});
     });
     renderer_->set_texture_lookup(nullptr);
-    glDeleteTextures(1, &name);
     // The UI samples linearly: read beyond the texel centres, where each
     // row's own colour is all there is.
     EXPECT_NEAR(p.at(50, 90)[0], 128, 1);
@@ -314,24 +327,16 @@ TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
 // an image's edges must still show its own edge texels, not a line of the
 // opposite edge blended in.
 TEST_F(GlUi, ImageEdgesDoNotWrapAroundTheirTexture) {
-    // Left column red, right column blue; bottom row first.
+    // Left column red, right column blue.
     const unsigned char texels[] = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    const TestTexture texture(texels, GL_LINEAR, GL_REPEAT);
+    const GLuint name = texture.name;
     engine::Texture picture("stripes", 2, 2);
     renderer_->set_texture_lookup([&](const engine::Texture*) { return name; });
     const Pixels p = render([&](GlUiRenderer& r) {
         r.image({{0, 0, 100, 100}, &picture, {1, 1, 1, 1}});
     });
     renderer_->set_texture_lookup(nullptr);
-    glDeleteTextures(1, &name);
     for (int y : {0, 50, 99}) {
         SCOPED_TRACE("row " + std::to_string(y));
         EXPECT_GE(p.at(0, y)[0], 250);
