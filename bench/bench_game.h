@@ -4,8 +4,10 @@
 // its own, booted through the start-up scene (the ad components the other
 // scenes talk to come from it).
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/game_types.h"
 #include "app/temp_folder.h"
@@ -25,6 +27,7 @@ inline engine::AppOptions bench_options(const std::filesystem::path& save_dir) {
 }
 
 struct BenchGame {
+    static constexpr std::chrono::seconds kHandOverLimit{20};
     cargame::TempFolder save{"cargame-bench-"};
     engine::Application app{bench_options(save.path()),
                             std::make_unique<engine::HeadlessPlatform>()};
@@ -32,7 +35,15 @@ struct BenchGame {
     BenchGame() {
         app.load_content();
         app.boot();
-        app.run_for(1);
+        // The start-up scene hands over to the splash a few seconds after the
+        // ad network (on its own thread) has started: run past it, or it would
+        // replace the scene a benchmark loads and times.
+        app.tick(1.0 / 60);
+        const std::string first = app.world().active_scene().name();
+        const auto give_up = std::chrono::steady_clock::now() + kHandOverLimit;
+        while (app.world().active_scene().name() == first &&
+               std::chrono::steady_clock::now() < give_up)
+            app.tick(1.0 / 60);
     }
     ~BenchGame() { adnet::AdNetwork::instance().reset(); }
 };

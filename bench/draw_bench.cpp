@@ -244,12 +244,17 @@ void time_frames(benchmark::State& state, engine::World& world, DrawTarget& targ
     state.counters["fps"] = 1000 / mean;
 }
 
+constexpr int kShadowedLevel = 3;
+
 void BM_W5Street(benchmark::State& state, bool shadows) {
     DrawTarget target;
     if (!target.open()) return state.SkipWithError(target.why.c_str());
     engine::World world;
     StreetScene street;
     world.activate_scene(street.build(shadows));
+    // The lowest level with shadows on every rasteriser: under software GL a
+    // 1,024-texel map and one lookup a pixel (the default level has none).
+    if (shadows) target.backend->set_quality_level(kShadowedLevel);
     target.backend->prepare(&world);
     time_frames(state, world, target, [&] { street.drive(kStep); });
 }
@@ -359,11 +364,19 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
         target.window->swap();
         swap += bench::micros_since(t);
     }
+    if (world.active_scene().name() != scene)
+        return state.SkipWithError("the scene was left while it was timed");
     state.counters["logic_us"] = logic / kTimedFrames;
     state.counters["3d_us"] = scene3d / kTimedFrames;
     state.counters["ui_us"] = ui / kTimedFrames;
     state.counters["swap_us"] = swap / kTimedFrames;
 }
+BENCHMARK_CAPTURE(BM_WindowScene, Splash, std::string("Splash"), false)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowScene, Loading, std::string("Loading"), false)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WindowScene, MainMenu, std::string("MainMenu"), false)
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);

@@ -31,6 +31,8 @@ void BM_ShellScene(benchmark::State& state, const std::string& scene) {
     }
     const bench::Clock::time_point start = bench::Clock::now();
     for (auto _ : state) app.tick(kSceneFrame);
+    if (app.world().active_scene().name() != scene)
+        return state.SkipWithError("the scene was left while it was timed");
     state.counters["us_per_frame"] =
         bench::micros_since(start) / static_cast<double>(state.iterations());
 }

@@ -797,6 +797,19 @@ def icon_coin():
     return c
 
 
+def contact_shadow():
+    """The soft dark patch under a car, for renderers without shadow maps:
+    white, its alpha fading out over the outer quarter (the material tints it)."""
+    c = Canvas(64, 128)
+    sd, _ = rounded_rect(4, 4, 60, 124, 14)
+    fade = 16.0
+    for y in range(c.height):
+        for x in range(c.width):
+            inside = min(max(-sd(x + 0.5, y + 0.5) / fade, 0.0), 1.0)
+            c.px[(y * c.width + x) * 4 + 3] = inside * inside * (3 - 2 * inside)
+    return c
+
+
 def icon_lock():
     """A level tile with a lock pressed into it; the tile is white to take the
     level button's colour, the lock a darker shade of it."""
@@ -894,6 +907,7 @@ ART = {
     "card_free_roam": card_free_roam,
     "icon_coin": icon_coin,
     "icon_lock": icon_lock,
+    "contact_shadow": contact_shadow,
     "button": button,
     "button_square": button_square,
     "button_play": button_play,

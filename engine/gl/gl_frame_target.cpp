@@ -80,6 +80,10 @@ void GlFrameTarget::resolve() const {
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
+    bind_window();
+}
+
+void GlFrameTarget::bind_window() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size_.x, size_.y);
 }

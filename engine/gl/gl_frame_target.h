@@ -36,6 +36,9 @@ class GlFrameTarget {
     // Resolves the multisampled picture (if any) into the window and binds
     // the window's framebuffer, so the UI draws over it.
     void resolve() const;
+    // Binds the window's framebuffer over the view's size, leaving the
+    // multisampled picture unresolved (nothing of it shows).
+    void bind_window() const;
     // The window's back buffer over the view's size.
     GlImage read_pixels() const;
 

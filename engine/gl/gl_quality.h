@@ -2,6 +2,8 @@
 // What each graphics quality level (0..5, Platform's levels) costs the GL
 // backend: the sun's shadow map and the multisampling of the 3D view.
 
+#include <string_view>
+
 namespace engine {
 
 struct GlQuality {
@@ -15,8 +17,15 @@ struct GlQuality {
 
 inline constexpr int kGlQualityLevels = 6;
 
+// Who fills the pixels: a graphics card, or the CPU (software GL), which
+// affords less at each level.
+enum class GlRasteriser { gpu, software };
+
 // The settings of a level in 0..kGlQualityLevels-1; an out-of-range level is
 // clamped into that range.
-GlQuality gl_quality(int level);
+GlQuality gl_quality(int level, GlRasteriser rasteriser);
+
+// The rasteriser a GL_RENDERER string names.
+GlRasteriser rasteriser_of(std::string_view renderer);
 
 }  // namespace engine

@@ -130,6 +130,10 @@ bool GlRenderBackend::init(std::string* why) {
     glGenVertexArrays(1, &sky_vertex_array_);
     lit_depth_texture_ = make_lit_depth_texture();
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rasteriser_ = rasteriser_of(renderer ? renderer : "");
+    if (rasteriser_ == GlRasteriser::software)
+        Log::info(std::string("software GL (") + renderer + "): lighter graphics at each quality");
     if (!gl_check("setting up the 3D view", why)) return false;
     init_ui();
     ready_ = true;
@@ -146,6 +150,7 @@ void GlRenderBackend::init_ui() {
     ui_ready_ = ui_->ready();
     if (!ui_ready_) return;
     ui_->set_texture_lookup([this](const Texture* t) { return texture_for(t); });
+    ui_->set_opacity_test([this](unsigned id) { return textures_.opaque(id); });
 }
 
 void GlRenderBackend::prepare(const World* world) {
@@ -176,7 +181,7 @@ void GlRenderBackend::set_quality_level(int level) {
 }
 
 GlQuality GlRenderBackend::quality() const {
-    GlQuality q = gl_quality(quality_level_);
+    GlQuality q = gl_quality(quality_level_, rasteriser_);
     q.msaa_samples = std::min(q.msaa_samples, max_samples_);
     if (q.msaa_samples < 2) q.msaa_samples = 0;
     return q;
@@ -286,8 +291,14 @@ void GlRenderBackend::draw_3d_now() {
                     std::to_string(size.y) + ": " + why);
         return;
     }
-    draw_scene();
-    target_.resolve();
+    // Under a full-screen opaque picture (the splash, the loading art) no
+    // pixel of the 3D view would show.
+    if (ui_ready_ && ui_->hides_view()) {
+        target_.bind_window();
+    } else {
+        draw_scene();
+        target_.resolve();
+    }
     scene_drawn_ = true;
 }
 

@@ -47,6 +47,8 @@ class GlRenderBackend : public RenderBackend {
     int quality_level() const { return quality_level_; }
     // What the level gives on this driver (multisampling limited to its maximum).
     GlQuality quality() const;
+    // Known once init has run.
+    GlRasteriser rasteriser() const { return rasteriser_; }
 
     void begin_frame(const FrameView& view) override;
     void draw_mesh(const MeshDraw& draw) override;
@@ -123,6 +125,7 @@ class GlRenderBackend : public RenderBackend {
     GlImage captured_;
     int quality_level_ = 2;
     int max_samples_ = 0;
+    GlRasteriser rasteriser_ = GlRasteriser::gpu;
     unsigned sky_vertex_array_ = 0;
     unsigned lit_depth_texture_ = 0;
 

@@ -29,6 +29,13 @@ void flip_rows(unsigned char* pixels, int width, int height) {
     }
 }
 
+bool all_opaque(const unsigned char* pixels, int width, int height) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i)
+        if (pixels[i * 4 + 3] != 255) return false;
+    return true;
+}
+
 bool is_image_file(const std::filesystem::path& p) {
     const std::string ext = p.extension().string();
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
@@ -87,6 +94,7 @@ unsigned GlTextureCache::upload(const Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (all_opaque(pixels, width, height)) opaque_.insert(id);
     stbi_image_free(pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -25,12 +26,15 @@ class GlTextureCache {
     // The GL texture of the asset; one not prepared is uploaded now with a
     // warning. 0 when its image cannot be read.
     unsigned find(const Texture& texture);
+    // Every pixel of the GL texture is fully opaque.
+    bool opaque(unsigned id) const { return opaque_.contains(id); }
 
   private:
     // The GL texture, or 0 with one error naming the file.
     unsigned upload(const Texture& texture);
 
     std::unordered_map<std::string, unsigned> textures_;  // by image path
+    std::unordered_set<unsigned> opaque_;
 };
 
 }  // namespace engine

@@ -293,6 +293,8 @@ struct GlUiRenderer::State {
     glm::vec2 viewport{0, 0};
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
+    OpacityTest opacity;
+    bool covered = false;  // see hides_view
 
     ~State() { release(); }
 
@@ -336,6 +338,17 @@ struct GlUiRenderer::State {
 
     GLuint texture_of(const Texture* texture) const {
         return texture && lookup ? lookup(texture) : 0;
+    }
+
+    // A quad that will hide everything under it: queued quads need not draw.
+    void cover_if_opaque(QuadKind kind, GLuint texture, const Rect& r, const Color& c) {
+        const bool opaque = c.a >= 1 && (kind == kPlain || (opacity && opacity(texture)));
+        const bool covers =
+            r.x <= 0 && r.y <= 0 && r.x + r.width >= viewport.x && r.y + r.height >= viewport.y;
+        if (!opaque || !covers) return;
+        vertices.clear();
+        batches.clear();
+        covered = true;
     }
 
     // A point of the rectangle given as fractions of it (0..1, y up), with the
@@ -721,15 +734,25 @@ void GlUiRenderer::set_texture_lookup(TextureLookup lookup) {
     state_->lookup = std::move(lookup);
 }
 
+void GlUiRenderer::set_opacity_test(OpacityTest test) {
+    state_->opacity = std::move(test);
+}
+
 void GlUiRenderer::begin(glm::vec2 viewport) {
     state_->viewport = viewport;
     state_->vertices.clear();
     state_->batches.clear();
+    state_->covered = false;
+}
+
+bool GlUiRenderer::hides_view() const {
+    return state_->covered;
 }
 
 void GlUiRenderer::rect(const Rect& rect, const Color& color) {
     // Fully transparent: blending would leave every pixel as it is.
     if (!state_->made() || rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
+    state_->cover_if_opaque(kPlain, 0, rect, color);
     state_->quad(kPlain, 0, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, {0, 0},
                  {1, 1}, color);
 }
@@ -743,6 +766,7 @@ void GlUiRenderer::image(const UiImageDraw& draw) {
         std::isnan(draw.fill_amount) ? 0 : std::clamp(draw.fill_amount, 0.0f, 1.0f);
     switch (draw.fill_method) {
         case ImageFillMethod::None:
+            state_->cover_if_opaque(kind, texture, r, draw.color);
             state_->quad(kind, texture, r.x, r.y, r.x + r.width, r.y + r.height, {0, 0}, {1, 1},
                          draw.color);
             break;

@@ -33,6 +33,8 @@ class GlUiRenderer {
     // plain rectangle of its colour). Textures are expected as the texture
     // cache uploads them: the picture's bottom row at v = 0.
     using TextureLookup = std::function<unsigned(const Texture*)>;
+    // Whether every pixel of a GL texture is opaque (none: none is).
+    using OpacityTest = std::function<bool(unsigned)>;
 
     static constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
     static constexpr const char* kRegularFont = "DejaVuSans.ttf";
@@ -61,6 +63,7 @@ class GlUiRenderer {
     bool ready() const;
     bool has_fonts() const;
     void set_texture_lookup(TextureLookup lookup);
+    void set_opacity_test(OpacityTest test);
 
     // Rectangles are in screen pixels with the origin bottom-left (engine::Rect).
     void begin(glm::vec2 viewport);
@@ -74,6 +77,10 @@ class GlUiRenderer {
     // into the framebuffer bound at the time. The GL state it changes
     // (blending, depth test, culling, scissor, bindings) is put back after.
     void end();
+    // Since begin(), an opaque rectangle or image has covered the whole
+    // viewport: nothing drawn before it shows (what was queued before it is
+    // dropped, and the caller may skip its 3D view).
+    bool hides_view() const;
 
     // The size in pixels that a run of text takes, for layout and tests
     // (zero without fonts).

@@ -129,8 +129,9 @@ TEST_F(GlBackend, CastersShadowThePlaneOnlyWithShadowsOn) {
                                                      caster.draw};
         view.lighting.shadow_distance = 0;
         const glm::vec4 top_unshadowed = pixel_at(render(view, scene), view, caster.top);
-        for (const Case c : {Case{0, 80, false}, Case{1, 80, true}, Case{2, 80, true},
-                             Case{5, 80, true}, Case{2, 0, false}}) {
+        // Levels 3 and up have shadows on every rasteriser.
+        for (const Case c : {Case{0, 80, false}, Case{3, 80, true}, Case{4, 80, true},
+                             Case{5, 80, true}, Case{3, 0, false}}) {
             SCOPED_TRACE(std::string(caster.name) + ", quality " + std::to_string(c.quality) +
                          ", distance " + std::to_string(c.distance));
             backend_->set_quality_level(c.quality);
@@ -165,6 +166,57 @@ TEST_F(GlBackend, FarObjectsFadeIntoTheFog) {
         const auto image =
             render(view, {draw("cube", red.get(), {0, 0, c.distance + size / 2}, glm::vec3(size))});
         EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), rgba(c.expected)));
+    }
+}
+
+// The 3D view is skipped under a full-screen opaque picture, and only then:
+// a see-through colour or texture lets the red cube show through, and a
+// pixel left uncovered shows the view's sky (green, unlike any frame before).
+TEST_F(GlBackend, OnlyAFullScreenOpaquePictureHidesTheView) {
+    ScratchDir dir;
+    auto opaque = engine::Texture::load_file(write_checker(dir.path() / "checker.png"));
+    const unsigned char see_through_px[] = {255, 255, 255, 128};
+    const fs::path see_through_file = dir.path() / "glass.png";
+    stbi_write_png(see_through_file.c_str(), 1, 1, 4, see_through_px, 4);
+    auto see_through = engine::Texture::load_file(see_through_file);
+    ASSERT_TRUE(opaque && see_through);
+    auto red = paint(kRed);
+    const engine::Rect screen{0, 0, kWidth, kHeight};
+    struct Case {
+        const char* name;
+        engine::Rect rect;
+        const engine::Texture* texture;
+        float alpha;
+        bool cube_shows;
+    };
+    const Case cases[] = {
+        {"opaque colour", screen, nullptr, 1, false},
+        {"opaque texture", screen, opaque.get(), 1, false},
+        {"half-transparent colour", screen, nullptr, 0.5f, true},
+        {"see-through texture", screen, see_through.get(), 1, true},
+        {"a pixel short", {0, 0, kWidth - 1, kHeight}, nullptr, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = look_at({0, 0, -4}, {0, 0, 0});
+        const bool short_of_edge = c.rect.width < kWidth;
+        if (short_of_edge)
+            view.lighting.sky_horizon_color = view.lighting.sky_zenith_color = {0, 1, 0, 1};
+        backend_->begin_frame(view);
+        backend_->draw_mesh(draw("cube", red.get(), {0, 0, 0}));
+        // The tint keeps red low: 0.2 at most where the picture is opaque.
+        backend_->draw_ui_image({c.rect, c.texture, {0.2f, 0.4f, 0.6f, c.alpha}});
+        backend_->end_frame();
+        const auto& image = backend_->read_pixels();
+        const glm::vec4 middle = pixel(image, kWidth / 2, kHeight / 2);
+        if (c.cube_shows) {
+            EXPECT_GT(middle.r, 0.5f);
+        } else {
+            EXPECT_LT(middle.r, 0.3f);
+        }
+        if (short_of_edge) {
+            EXPECT_TRUE(near(pixel(image, kWidth - 1, kHeight / 2), {0, 1, 0, 1}));
+        }
     }
 }
 
