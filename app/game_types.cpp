@@ -3,6 +3,8 @@
 #include "app/contact_logger.h"
 #include "engine/app/application.h"
 #include "game/ads/ads_types.h"
+#include "game/modes/modes_types.h"
+#include "game/rules/rules_types.h"
 #include "game/shell/menu_types.h"
 #include "game/shell/showroom_types.h"
 #include "game/shell/sound_types.h"
@@ -24,6 +26,8 @@ void register_game_types() {
     register_showroom_types();
     register_sound_types();
     register_startup_types();
+    register_modes_types();
+    register_rules_types();
 }
 
 }  // namespace cargame

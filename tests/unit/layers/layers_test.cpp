@@ -37,6 +37,8 @@ const std::vector<std::vector<std::string>> kLayerOrder = {
      "packages/tween"},
     {"game/ads"},
     {"game/shell"},
+    {"game/modes"},
+    {"game/rules"},
 };
 
 // Outside libraries: the start of an angled include, and a piece of the link

@@ -26,7 +26,8 @@ const std::filesystem::path kContent = std::filesystem::path(CARGAME_SOURCE_DIR)
 class CarPrefabs : public VehicleTest {
   protected:
     CarPrefabs() {
-        engine::Application::register_engine_types();
+        // The prefabs carry the game's rule components as well.
+        cargame::register_game_types();
         // Materials, textures, meshes and the engine's sound clip.
         engine::Application::install_asset_loaders({kContent});
     }

@@ -1,0 +1,113 @@
+#include "game/modes/LevelManager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefs.h"
+#include "engine/core/saturating.h"
+#include "engine/core/time.h"
+#include "engine/platform/platform.h"
+#include "game/shell/PrefKeys.h"
+
+void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
+    t.field("anim_camers", &LevelManager::anim_camers);
+    t.field("cps", &LevelManager::cps);
+    t.field("levels", &LevelManager::levels);
+    t.field("NextBtn", &LevelManager::NextBtn);
+    t.field("blackpanel", &LevelManager::blackpanel);
+    t.field("FailedSound", &LevelManager::FailedSound);
+    t.op("changepositions", &LevelManager::changepositions);
+    t.op("gameworkfunctions", &LevelManager::gameworkfunctions);
+    t.op("CompleteGame", &LevelManager::CompleteGame);
+    t.op("FailGame", &LevelManager::FailGame);
+    t.op("Next", &LevelManager::Next);
+    t.op("delaynext", &LevelManager::delaynext);
+    t.op("GraphicChange", &LevelManager::GraphicChange);
+    t.op("LoadComplete", &LevelManager::LoadComplete);
+    t.op("LoadFail", &LevelManager::LoadFail);
+}
+
+void LevelManager::start() {
+    keep_awake();
+    read_level();
+    show_level();
+    changepositions();
+    hide_next_on_last_level();
+    gameworkfunctions();
+    remove_foreign_rules();
+    if (table().sets_engine_limits) set_engine_limits();
+    show_own_camera_button();
+    ask_driving_banners();
+}
+
+void LevelManager::show_level() {
+    if (Levelindex < 0 || static_cast<size_t>(Levelindex) >= levels.size() || !levels[Levelindex]) {
+        report("there is no level " + std::to_string(Levelindex) + " in levels; none is shown");
+        return;
+    }
+    levels[Levelindex]->set_active(true);
+}
+
+void LevelManager::changepositions() {
+    // Another stored level leaves the car where the scene put it.
+    if (level_in_range()) place_car();
+}
+
+void LevelManager::hide_next_on_last_level() {
+    if (Levelindex >= table().level_count - 1) engine::set_active(NextBtn, false);
+}
+
+void LevelManager::gameworkfunctions() {
+    if (!level_in_range()) return;
+    if (engine::GameObject* car = current_car()) car->set_active(true);
+    if (engine::GameObject* c = controls()) c->set_active(true);
+    engine::set_active(blackpanel, true);
+}
+
+// ---- the end of a level ----
+
+void LevelManager::CompleteGame() {
+    const ModeTable& t = table();
+    engine::Prefs& prefs = engine::Prefs::current();
+    prefs.set_int(PrefKeys::UserMoney,
+                  engine::saturating_add(prefs.get_int(PrefKeys::UserMoney), kLevelPay));
+    // The stored level, not Levelindex: only the highest open level unlocks another.
+    const int32_t played = prefs.get_int(t.current_key);
+    const int32_t unlocked = prefs.get_int(t.unlock_key);
+    if (played == unlocked) prefs.set_int(t.unlock_key, engine::saturating_add(unlocked, 1));
+    if (Levelindex >= kLastNextLevel) engine::set_active(NextBtn, false);
+    engine::start_routine(this, LoadComplete());
+    if (engine::GameObject* car = current_car()) car->set_active(false);
+    show_bottom_banner();
+}
+
+engine::Routine LevelManager::LoadComplete() {
+    return ad_break_then_show(&ModeManager::CompletePanel, table().top_banner_first, false);
+}
+
+void LevelManager::FailGame() {
+    if (engine::AudioSource* sound = FailedSound.get()) sound->play();
+    engine::start_routine(this, LoadFail());
+    show_bottom_banner();
+}
+
+engine::Routine LevelManager::LoadFail() {
+    return ad_break_then_show(&ModeManager::FailPanel, table().top_banner_first, false);
+}
+
+void LevelManager::Next() {
+    engine::set_active(LoadingPanel, true);
+    hide_end_panels();
+    engine::Prefs& prefs = engine::Prefs::current();
+    prefs.set_int(table().current_key,
+                  engine::saturating_add(prefs.get_int(table().current_key), 1));
+    engine::Time::set_time_scale(1);
+    schedule("delaynext", kReloadDelay);
+}
+
+void LevelManager::delaynext() {
+    load(table().scene);
+}
+
+void LevelManager::GraphicChange(int32_t Index) {
+    engine::Platform::current().set_quality_level(Index);
+}

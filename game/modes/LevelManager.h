@@ -1,0 +1,54 @@
+#pragma once
+// The mode managers whose scene holds levels to finish (the city, the driving
+// school, parking): one level root shown, the car placed at its start, the
+// completion that pays and unlocks, the failure, the next level and the
+// graphics setting, on top of the shared flows of ModeManager.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/modes/ModeManager.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+}  // namespace engine
+
+class LevelManager : public ModeManager {
+    ENGINE_COMPONENT(LevelManager, ModeManager)
+    static void describe(engine::TypeInfo<LevelManager>& t);
+
+  public:
+    static constexpr int32_t kLevelPay = 800;
+    // Only the parking mode has a level 9; every mode makes the same test.
+    static constexpr int32_t kLastNextLevel = 9;
+
+    std::vector<engine::Ref<engine::GameObject>> anim_camers;
+    engine::Ref<engine::GameObject> cps;
+    std::vector<engine::Ref<engine::GameObject>> levels;
+    engine::Ref<engine::GameObject> NextBtn;
+    engine::Ref<engine::GameObject> blackpanel;
+    engine::Ref<engine::AudioSource> FailedSound;
+
+    void start() override;
+
+    void changepositions();
+    // Driving begins: the car, the controls and the black overlay.
+    virtual void gameworkfunctions();
+    void CompleteGame();
+    void FailGame();
+    void Next();
+    void delaynext();
+    void GraphicChange(int32_t Index);
+
+  protected:
+    // The start sequence's steps that come after the car is placed and
+    // before driving begins: what the mode does in between.
+    void show_level();
+    void hide_next_on_last_level();
+
+    engine::Routine LoadComplete();
+    engine::Routine LoadFail();
+};

@@ -1,0 +1,114 @@
+#pragma once
+// What the four mode managers share: the chosen car and its placing, the
+// camera buttons, the rule components of the other modes taken off the car,
+// the pause, resume, home and restart flows with their ad breaks, and the
+// control-scheme cycle. Each mode's manager is a thin member of the family
+// with a table of what differs (ModeTable); the ones with levels add their
+// completion on top (LevelManager).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+class GameObject;
+}
+
+// What tells one mode's manager from another.
+struct ModeTable {
+    const char* scene;        // what Restart (and Next) load again
+    const char* current_key;  // the stored level to play; nullptr: one map, level 0
+    const char* unlock_key;   // the highest open level; nullptr without levels
+    int32_t level_count;
+    // Rule components of the other modes, taken off the car at the start.
+    std::array<const char*, 3> foreign_rules;
+    bool sets_engine_limits;    // maximum torque 300 and speed 80 for the mode
+    bool near_camera_on_place;  // the driving camera at distance 7, height 1.2
+    bool top_banner_first;      // the order of the banners at the end of completion
+};
+
+class ModeManager : public engine::Behaviour {
+    ENGINE_COMPONENT(ModeManager, engine::Behaviour)
+    static void describe(engine::TypeInfo<ModeManager>& t);
+
+  public:
+    static constexpr int32_t kCarCount = 5;
+    static constexpr float kEngineTorque = 300;
+    static constexpr float kMaxSpeed = 80;
+    static constexpr float kNearCameraDistance = 7;
+    static constexpr float kNearCameraHeight = 1.2f;
+    static constexpr double kAdBreak = 2;      // each of the two waits around an interstitial
+    static constexpr double kHomeLoading = 3;  // the loading overlay before the menu
+    static constexpr double kReloadDelay = 5;  // Restart and Next
+
+    std::vector<engine::Ref<engine::GameObject>> players;
+    std::vector<engine::Ref<engine::GameObject>> button_camera;
+    std::vector<engine::Ref<engine::GameObject>> starting_positions;
+    engine::Ref<engine::GameObject> CompletePanel;
+    engine::Ref<engine::GameObject> PausePanel;
+    engine::Ref<engine::GameObject> FailPanel;
+    engine::Ref<engine::GameObject> ADLoading;
+    engine::Ref<engine::GameObject> LoadingPanel;
+    engine::Ref<engine::GameObject> rccamera;
+    int32_t Levelindex = 0;
+
+    void PauseGame();
+    void ResumeGame();
+    void Home();
+    void Restart();
+    void delayrestart();
+    // The control-scheme cycle (chnage_rcc_control or ChangeControl in the scenes).
+    void chnage_rcc_control();
+    void steeringss();
+    void tiltss();
+    void btnss();
+
+    virtual const ModeTable& table() const = 0;
+    // The on-screen driving controls (ui_buttons or rccanvas).
+    virtual engine::GameObject* controls() const = 0;
+
+    // The current car object (players at the current car index), or null
+    // with one error when there is none.
+    engine::GameObject* current_car();
+    bool level_in_range() const { return Levelindex >= 0 && Levelindex < table().level_count; }
+
+  protected:
+    // The steps every start sequence shares, in the order the modes run them.
+    void keep_awake();
+    void read_level();
+    // The car to the level's starting point (the level must be in range).
+    void place_car();
+    void remove_foreign_rules();
+    void set_engine_limits();
+    void show_own_camera_button();
+    void ask_driving_banners();
+
+    // An ad break, as every routine of the managers runs it: the overlay up
+    // and the controls gone; 2 s later the banners down and the
+    // interstitial; 2 s later the banners back and the overlay gone.
+    void begin_ad_break();
+    void middle_of_ad_break();
+    void end_ad_break(bool top_first);
+    // A whole ad break, then `panel` shown (and time stopped when asked).
+    engine::Routine ad_break_then_show(engine::Ref<engine::GameObject> ModeManager::*panel,
+                                       bool top_first, bool stop_time);
+    void hide_end_panels();
+    void show_bottom_banner();
+    void load(const char* scene);
+    // One error line naming the component; each text once.
+    void report(const std::string& what);
+
+    engine::Routine LoadingPause();
+    engine::Routine LoadHome();
+
+  private:
+    void select_scheme(int32_t scheme);
+
+    int32_t ControlIndex = 0;
+    std::vector<std::string> reported_;
+};

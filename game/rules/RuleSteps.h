@@ -1,0 +1,31 @@
+#pragma once
+// The checkpoint and parking-zone steps every mode's rule component runs on
+// the player's car (the city's, the driving school's, the parking mode's),
+// against its mode's manager.
+
+namespace engine {
+class Behaviour;
+class Collider;
+class GameObject;
+}  // namespace engine
+
+class LevelManager;
+
+namespace rule_steps {
+
+inline constexpr const char* kCheckpointTag = "checkpoint";
+inline constexpr const char* kParkTag = "park";
+inline constexpr double kCheckpointEffectSeconds = 1;
+inline constexpr double kCompleteDelay = 6;
+
+// A checkpoint acts once: its collider off, the checkpoint sound, the car's
+// effect (its first child) on, `ppoff` of the rule in a second, the zone gone.
+void checkpoint(engine::Behaviour& rule, LevelManager& manager, engine::Collider& zone);
+// `ppoff`: the current car's effect off again.
+void checkpoint_effect_off(LevelManager& manager);
+// The parking zone ends the level: the finishing camera, the music stopped,
+// the zone's success marker (first child) shown, the car frozen where it
+// is, the zone's success sound, the manager's CompleteGame in 6 seconds.
+void park(LevelManager& manager, engine::Collider& zone);
+
+}  // namespace rule_steps

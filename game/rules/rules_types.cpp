@@ -1,0 +1,7 @@
+#include "game/rules/rules_types.h"
+
+#include "game/rules/car_drivig_colision.h"
+
+void register_rules_types() {
+    engine::class_of<car_drivig_colision>();
+}
