@@ -44,8 +44,8 @@ class LevelManager : public ModeManager {
     void GraphicChange(int32_t Index);
 
   protected:
-    // The start sequence's steps that come after the car is placed and
-    // before driving begins: what the mode does in between.
+    // Steps of the start sequence: the stored level's root shown, and the
+    // next button hidden on the mode's last level.
     void show_level();
     void hide_next_on_last_level();
 
