@@ -16,6 +16,13 @@ class CallAds : public engine::Behaviour {
 
     static void describe(engine::TypeInfo<CallAds>& t);
 
+    // Runs `call` on the live facade; without one (a scene started on its
+    // own) nothing is asked for and the caller goes on.
+    template <class Call>
+    static void ask(Call call) {
+        if (CallAds* facade = instance.get()) call(*facade);
+    }
+
     void start() override;
 
     void Show_Top_Banners();

@@ -15,18 +15,6 @@
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_settings.h"
 
-namespace mode_manager {
-
-// Every ask for an ad goes through the facade; without one the level still plays.
-template <class Call>
-void ads(Call call) {
-    if (CallAds* facade = CallAds::instance.get()) call(*facade);
-}
-
-}  // namespace mode_manager
-
-using mode_manager::ads;
-
 void ModeManager::describe(engine::TypeInfo<ModeManager>& t) {
     t.field("players", &ModeManager::players);
     t.field("button_camera", &ModeManager::button_camera);
@@ -128,7 +116,7 @@ void ModeManager::show_own_camera_button() {
 }
 
 void ModeManager::ask_driving_banners() {
-    ads([](CallAds& a) {
+    CallAds::ask([](CallAds& a) {
         a.Hide_Double_banners();
         a.Hide_Bottom_Banner();
         a.Show_Top_Banners();
@@ -143,7 +131,7 @@ void ModeManager::begin_ad_break() {
 }
 
 void ModeManager::middle_of_ad_break() {
-    ads([](CallAds& a) {
+    CallAds::ask([](CallAds& a) {
         a.hide_Top_Banners();
         a.Hide_Bottom_Banner();
         a.Show_intercetial();
@@ -151,7 +139,7 @@ void ModeManager::middle_of_ad_break() {
 }
 
 void ModeManager::end_ad_break(bool top_first) {
-    ads([top_first](CallAds& a) {
+    CallAds::ask([top_first](CallAds& a) {
         if (top_first) a.Show_Top_Banners();
         a.Show_Bottom_Banner();
         if (!top_first) a.Show_Top_Banners();
@@ -160,7 +148,7 @@ void ModeManager::end_ad_break(bool top_first) {
 }
 
 void ModeManager::show_bottom_banner() {
-    ads([](CallAds& a) { a.Show_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Show_Bottom_Banner(); });
 }
 
 void ModeManager::hide_end_panels() {
@@ -171,7 +159,7 @@ void ModeManager::hide_end_panels() {
 
 void ModeManager::load(const char* scene) {
     engine::World::current().scenes().load_scene(scene);
-    ads([](CallAds& a) { a.Hide_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Hide_Bottom_Banner(); });
 }
 
 // ---- pause, resume, home, restart ----
@@ -200,7 +188,7 @@ engine::Routine ModeManager::LoadingPause() {
 void ModeManager::ResumeGame() {
     engine::Time::set_time_scale(1);
     engine::set_active(PausePanel, false);
-    ads([](CallAds& a) { a.Hide_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Hide_Bottom_Banner(); });
     if (engine::GameObject* c = controls()) c->set_active(true);
 }
 

@@ -11,16 +11,6 @@
 #include "game/ads/CallAds.h"
 #include "game/shell/Loading.h"
 
-namespace level_selection {
-
-// Every ask for an ad goes through the facade; without one the panel still works.
-template <class Call>
-void ads(Call call) {
-    if (CallAds* facade = CallAds::instance.get()) call(*facade);
-}
-
-}  // namespace level_selection
-
 void LevelSelection::describe(engine::TypeInfo<LevelSelection>& t) {
     t.field("levelButtons", &LevelSelection::levelButtons);
     t.field("SELECTEDIMG", &LevelSelection::SELECTEDIMG);
@@ -98,21 +88,21 @@ void LevelSelection::SelectLevel(int32_t level) {
     }
     engine::Time::set_time_scale(1);
     if (engine::GameObject* overlay = adpanel.get()) overlay->set_active(true);
-    level_selection::ads([](CallAds& a) { a.Show_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Show_Bottom_Banner(); });
     engine::Prefs::current().set_int(m.current_key, level);
     engine::start_routine(this, delay_level());
 }
 
 engine::Routine LevelSelection::delay_level() {
     co_await engine::wait_seconds(kAdWait);
-    level_selection::ads([](CallAds& a) {
+    CallAds::ask([](CallAds& a) {
         a.Hide_Bottom_Banner();
         a.Hide_Double_banners();
         a.Show_intercetial();
     });
     co_await engine::wait_seconds(kAfterInterstitialWait);
     if (engine::GameObject* overlay = adpanel.get()) overlay->set_active(false);
-    level_selection::ads([](CallAds& a) {
+    CallAds::ask([](CallAds& a) {
         a.Show_Double_banners();
         a.Show_Bottom_Banner();
     });

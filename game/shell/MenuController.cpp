@@ -24,12 +24,6 @@
 
 namespace menu_controller {
 
-// Every ask for an ad goes through the facade; without one the menu still works.
-template <class Call>
-void ads(Call call) {
-    if (CallAds* facade = CallAds::instance.get()) call(*facade);
-}
-
 // Letters, digits and "-._~" stay; every other byte becomes %XX.
 std::string percent_encode(const std::string& text) {
     std::string out;
@@ -198,7 +192,7 @@ void MenuController::start() {
     strip_show_car();
     prefs.set_int(PrefKeys::vf, 1);
     set_object(vfxs, "vfxs", false);
-    menu_controller::ads([](CallAds& a) {
+    CallAds::ask([](CallAds& a) {
         a.hide_Top_Banners();
         a.Hide_Bottom_Banner();
         a.Show_Double_banners();
@@ -261,17 +255,17 @@ void MenuController::LoadMenu() {
     switch_panels(menu_controller::kSwitchColumns, "+--------");
     if (auto* showroom = game_object().get_component<PlayerSelectionController>())
         showroom->set_enabled(false);
-    menu_controller::ads([](CallAds& a) { a.Hide_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Hide_Bottom_Banner(); });
 }
 
 void MenuController::LoadExit() {
     switch_panels(menu_controller::kSwitchColumns, "-+-------");
-    menu_controller::ads([](CallAds& a) { a.Show_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Show_Bottom_Banner(); });
 }
 
 void MenuController::LoadSettings() {
     switch_panels(menu_controller::kSwitchColumns, "--+------");
-    menu_controller::ads([](CallAds& a) { a.Show_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Show_Bottom_Banner(); });
 }
 
 void MenuController::LoadLevels() {
@@ -299,20 +293,20 @@ void MenuController::Load_mode() {
     set_object(Adpanel, "Adpanel", true);
     // The mode panel itself opens once the ad wait is over.
     switch_panels(menu_controller::kSwitchColumns, "---.-----");
-    menu_controller::ads([](CallAds& a) { a.Show_Bottom_Banner(); });
+    CallAds::ask([](CallAds& a) { a.Show_Bottom_Banner(); });
     engine::start_routine(this, delaymode());
 }
 
 engine::Routine MenuController::delaymode() {
     co_await engine::wait_seconds(kModeAdWait);
-    menu_controller::ads([](CallAds& a) {
+    CallAds::ask([](CallAds& a) {
         a.Hide_Bottom_Banner();
         a.Hide_Double_banners();
         a.Show_intercetial();
     });
     co_await engine::wait_seconds(kAfterInterstitialWait);
     set_object(Adpanel, "Adpanel", false);
-    menu_controller::ads([](CallAds& a) { a.Show_Double_banners(); });
+    CallAds::ask([](CallAds& a) { a.Show_Double_banners(); });
     set_object(ModePanel, "ModePanel", true);
 }
 
@@ -434,7 +428,7 @@ void MenuController::Show_intercetial() {
 
 engine::Routine MenuController::waitforaddd() {
     co_await engine::wait_seconds(kMenuInterstitialWait);
-    menu_controller::ads([](CallAds& a) { a.Show_intercetial(); });
+    CallAds::ask([](CallAds& a) { a.Show_intercetial(); });
     set_object(new_ad_panel, "new_ad_panel", false);
 }
 
