@@ -8,6 +8,8 @@ namespace engine {
 void Button::describe(TypeInfo<Button>& t) {
     t.field("interactable", &Button::interactable_);
     t.field("on_click", &Button::on_click_);
+    t.field("on_press", &Button::on_press_);
+    t.field("on_release", &Button::on_release_);
     t.field("normal_color", &Button::normal_color_);
     t.field("highlighted_color", &Button::highlighted_color_);
     t.field("pressed_color", &Button::pressed_color_);
@@ -25,16 +27,28 @@ void Button::remove_listener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
+void Button::invoke_all(std::vector<OpBinding> bindings) {
+    for (const OpBinding& b : bindings) b.invoke();
+}
+
 bool Button::click() {
     if (!can_click()) return false;
-    // Copies: a binding or listener may change this button's lists, or
-    // destroy the button, while the click runs.
-    const std::vector<OpBinding> bindings = on_click_;
+    // A copy, taken before any binding runs, for the same reason as invoke_all's.
     const auto listeners = listeners_;
-    for (const OpBinding& b : bindings) b.invoke();
+    invoke_all(on_click_);
     for (const auto& [id, listener] : listeners)
         if (listener) listener();
     return true;
+}
+
+bool Button::press() {
+    if (!can_click()) return false;
+    invoke_all(on_press_);
+    return true;
+}
+
+void Button::release() {
+    invoke_all(on_release_);
 }
 
 void Button::set_pointer_state(bool hovered, bool pressed) {

@@ -3,6 +3,12 @@
 // the listeners added by code, but only while the button's object is active
 // in the hierarchy, the button is enabled and it is interactable.
 //
+// Hold controls (pedals, steering) bind on_press and on_release instead:
+// a press runs the on_press bindings under the same condition as a click; a
+// release runs the on_release bindings whatever the button's state, since a
+// pedal held while its panel closes must still let go. UiPointer runs them
+// when a finger comes down on the button and when that hold ends.
+//
 // Its look follows the pointer (UiPointer feeds hover and press): the first
 // Image on the button's own object, its target graphic, is drawn with its
 // colour multiplied by the tint of the button's state.
@@ -37,6 +43,10 @@ class Button : public Behaviour {
     void set_interactable(bool on) { interactable_ = on; }
     std::vector<OpBinding>& on_click() { return on_click_; }
     const std::vector<OpBinding>& on_click() const { return on_click_; }
+    std::vector<OpBinding>& on_press() { return on_press_; }
+    const std::vector<OpBinding>& on_press() const { return on_press_; }
+    std::vector<OpBinding>& on_release() { return on_release_; }
+    const std::vector<OpBinding>& on_release() const { return on_release_; }
 
     // Returns an id for remove_listener.
     int add_listener(Listener listener);
@@ -47,6 +57,9 @@ class Button : public Behaviour {
     // Whether the click ran. A binding whose target is gone logs an error
     // and the others still run.
     bool click();
+    // Whether the press ran.
+    bool press();
+    void release();
 
     // The pointer is over the button / holds it down while over it.
     void set_pointer_state(bool hovered, bool pressed);
@@ -72,8 +85,14 @@ class Button : public Behaviour {
     Color tinted(const Image& image) const;
 
   private:
+    // Takes a copy: a binding may change the button's lists, or destroy the
+    // button, while they run.
+    static void invoke_all(std::vector<OpBinding> bindings);
+
     bool interactable_ = true;
     std::vector<OpBinding> on_click_;
+    std::vector<OpBinding> on_press_;
+    std::vector<OpBinding> on_release_;
     std::vector<std::pair<int, Listener>> listeners_;
     int next_listener_id_ = 1;
     bool hovered_ = false;

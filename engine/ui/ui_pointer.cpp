@@ -70,16 +70,28 @@ void UiPointer::update(World& world, const Input& input, glm::vec2 screen_size) 
     target_ = top;
     Button* over = button_of(top);
 
-    if (Button* held = held_.get(); held && !held->can_click()) held_ = nullptr;
-    if (input.pointer_pressed()) held_ = over && over->can_click() ? over : nullptr;
-    Button* released = nullptr;
-    if (input.pointer_released()) {
-        released = held_.get();
-        held_ = nullptr;
-    }
+    const Ref<Button> let_go = end_hold(input);
+    Ref<Button> pressed;
+    if (input.pointer_pressed() && over && over->can_click()) held_ = pressed = over;
+    Ref<Button> clicked;
+    if (input.pointer_released() && let_go && let_go.get() == over) clicked = let_go;
     show_looks(over);
-    // Last: the click may load a scene or destroy this very button.
-    if (released && released == over) released->click();
+    // Last, and through refs: any binding may load a scene or destroy these
+    // very buttons.
+    if (Button* b = let_go.get()) b->release();
+    if (Button* b = pressed.get()) b->press();
+    if (Button* b = clicked.get()) b->click();
+}
+
+Ref<Button> UiPointer::end_hold(const Input& input) {
+    Button* held = held_.get();
+    // Down, not a new press, and the button still answers: the same finger
+    // holds it. Asking "down" rather than waiting for the lift also lets go
+    // when the lift came on a frame the UI was not handed the pointer.
+    if (!held || (input.pointer_down() && !input.pointer_pressed() && held->can_click()))
+        return nullptr;
+    held_ = nullptr;
+    return held;
 }
 
 void UiPointer::show_looks(Button* over) {

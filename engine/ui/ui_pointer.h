@@ -6,6 +6,13 @@
 // it) is hovered. A button pressed down clicks when the pointer is released
 // over it again; released anywhere else, or no longer clickable meanwhile, it
 // clicks nothing.
+//
+// The pressed button is held from the press until the pointer lifts
+// (anywhere: a pedal lets go when the finger slides off it) or the button can
+// no longer be clicked (hidden, disabled, not interactable). Its press runs
+// when the pointer comes down, its release once when the hold ends, and on a
+// lift over the button the click runs after the release. A held button that
+// is destroyed is forgotten: nothing of it runs.
 
 #include <glm/vec2.hpp>
 
@@ -22,7 +29,8 @@ class UiPointer {
   public:
     // Once a frame, after the window's events. `screen_size` is the drawable
     // size in pixels; the root canvases take it as their screen, as the
-    // frame's drawing does. A click runs its bindings from here.
+    // frame's drawing does. Presses, releases and clicks run their bindings
+    // from here.
     void update(World& world, const Input& input, glm::vec2 screen_size);
 
     // The object that took the pointer this frame (nullptr: none), the button
@@ -37,6 +45,8 @@ class UiPointer {
     static Button* button_at(const World& world, glm::vec2 point);
 
   private:
+    // The held button when its hold ends this frame, which forgets it; null otherwise.
+    Ref<Button> end_hold(const Input& input);
     void show_looks(Button* over);
 
     Ref<const GameObject> target_;

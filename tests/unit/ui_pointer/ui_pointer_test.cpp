@@ -2,8 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/content/content_loader.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/op_binding.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/null_render_backend.h"
@@ -14,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_pass.h"
 #include "engine/ui/ui_pointer.h"
+#include "engine/ui/ui_types.h"
 
 namespace {
 
@@ -22,6 +29,17 @@ using engine::ButtonState;
 using engine::GameObject;
 
 constexpr glm::vec2 kScreen{1280, 720};
+
+// One frame of the pointer at `at` (window pixels, origin top-left); with
+// `to_ui` false the frame's pointer goes elsewhere, as when the runner keeps it.
+void pointer_frame(engine::World& world, engine::Input& input, engine::UiPointer& pointer,
+                   glm::vec2 at, bool down, glm::vec2 screen = kScreen, bool to_ui = true) {
+    input.begin_frame();
+    input.set_pointer(at);
+    input.set_pointer_down(down);
+    if (to_ui) pointer.update(world, input, screen);
+    world.tick(1.0 / 60);
+}
 
 // A main menu at the reference size: Play with an icon inside it, Shop
 // overlapping Play's right edge, a locked level, a gift under a sparkle that
@@ -84,11 +102,7 @@ struct MenuScene {
     }
 
     void frame(glm::vec2 at, bool down, glm::vec2 screen = kScreen) {
-        input.begin_frame();
-        input.set_pointer(at);
-        input.set_pointer_down(down);
-        pointer.update(world, input, screen);
-        world.tick(1.0 / 60);
+        pointer_frame(world, input, pointer, at, down, screen);
     }
 
     engine::Color drawn_color(const Button& button) {
@@ -286,6 +300,161 @@ TEST(UiPointer, LooksAndRaycastAreContentFieldsWithTheirDefaults) {
     s.frame({640, 600}, true);
     s.frame({640, 600}, false);
     EXPECT_EQ(s.clicks, std::vector<std::string>{"Hidden"});
+}
+
+// What hold bindings call: notes each call in order.
+class HoldRecorder : public engine::Behaviour {
+    ENGINE_COMPONENT(HoldRecorder, engine::Behaviour)
+    static void describe(engine::TypeInfo<HoldRecorder>& t) {
+        t.op("Record", &HoldRecorder::record);
+    }
+    void record(std::string what) { calls.push_back(std::move(what)); }
+
+    std::vector<std::string> calls;
+};
+
+// The menu with Play, Shop and the locked button bound as hold controls: each
+// of their lists records "<Name> press", "<Name> release" or "<Name> click".
+struct HoldScene : MenuScene {
+    HoldRecorder* recorder = world.create_object("Controls")->add_component<HoldRecorder>();
+
+    HoldScene() {
+        for (Button* b : {play, shop, locked}) {
+            const std::string name = b->game_object().name();
+            b->on_press().push_back({recorder, "Record", name + " press"});
+            b->on_release().push_back({recorder, "Record", name + " release"});
+            b->on_click().push_back({recorder, "Record", name + " click"});
+        }
+    }
+};
+
+struct HoldStep {
+    glm::vec2 at;
+    bool down;
+    // Done before the frame.
+    std::function<void(HoldScene&)> first = {};
+    // False: the frame's pointer went elsewhere (the runner did not hand it to the UI).
+    bool to_ui = true;
+};
+
+TEST(UiPointer, AHeldButtonRunsItsReleaseOnceWhenTheHoldEndsForAnyReason) {
+    const glm::vec2 play{610, 330}, shop{800, 360}, locked{240, 360}, empty{1000, 100};
+    const auto hide = [](HoldScene& s) { s.play->game_object().set_active(false); };
+    const auto show = [](HoldScene& s) { s.play->game_object().set_active(true); };
+    const auto disable = [](HoldScene& s) { s.play->set_enabled(false); };
+    const auto enable = [](HoldScene& s) { s.play->set_enabled(true); };
+    const auto lock = [](HoldScene& s) { s.play->set_interactable(false); };
+    const auto unlock = [](HoldScene& s) { s.play->set_interactable(true); };
+    const auto destroy = [](HoldScene& s) { s.world.destroy(&s.play->game_object()); };
+    using Frames = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* what;
+        std::vector<HoldStep> steps;
+        Frames calls;  // per step
+    };
+    const Case cases[] = {
+        {"held for frames, lifted over it",
+         {{play, true}, {play, true}, {play, true}, {play, false}},
+         {{"Play press"}, {}, {}, {"Play release", "Play click"}}},
+        {"slid off and lifted",
+         {{play, true}, {empty, true}, {empty, false}},
+         {{"Play press"}, {}, {"Play release"}}},
+        {"slid onto another button",
+         {{play, true}, {shop, true}, {shop, false}},
+         {{"Play press"}, {}, {"Play release"}}},
+        {"slid off and back",
+         {{play, true}, {empty, true}, {play, false}},
+         {{"Play press"}, {}, {"Play release", "Play click"}}},
+        {"pressed elsewhere, slid onto it",
+         {{empty, true}, {play, true}, {play, false}},
+         {{}, {}, {}}},
+        {"not interactable from the start", {{locked, true}, {locked, false}}, {{}, {}}},
+        {"hidden while held, shown again before the lift",
+         {{play, true}, {play, true, hide}, {play, true, show}, {play, false}},
+         {{"Play press"}, {"Play release"}, {}, {}}},
+        {"disabled while held",
+         {{play, true}, {play, true, disable}, {play, false, enable}},
+         {{"Play press"}, {"Play release"}, {}}},
+        {"made not interactable while held",
+         {{play, true}, {play, true, lock}, {play, false, unlock}},
+         {{"Play press"}, {"Play release"}, {}}},
+        {"destroyed while held",
+         {{play, true}, {play, true, destroy}, {play, false}},
+         {{"Play press"}, {}, {}}},
+        {"lifted while the UI did not get the pointer",
+         {{play, true}, {play, false, {}, false}, {play, false}},
+         {{"Play press"}, {}, {"Play release"}}},
+        {"pressed again after a lift the UI did not get",
+         {{play, true}, {play, false, {}, false}, {shop, true}, {shop, false}},
+         {{"Play press"}, {}, {"Play release", "Shop press"}, {"Shop release", "Shop click"}}},
+        {"two holds",
+         {{play, true}, {play, false}, {shop, true}, {empty, false}},
+         {{"Play press"}, {"Play release", "Play click"}, {"Shop press"}, {"Shop release"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldScene s;
+        Frames calls;
+        for (const HoldStep& step : c.steps) {
+            if (step.first) step.first(s);
+            pointer_frame(s.world, s.input, s.pointer, step.at, step.down, kScreen, step.to_ui);
+            calls.push_back(std::move(s.recorder->calls));
+            s.recorder->calls.clear();
+        }
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+// Hold bindings as a scene file writes them; their targets and operations
+// are checked on load like a click's.
+const char* kPedalScene = R"({"objects": [
+  {"name": "Controls", "components": [{"type": "HoldRecorder"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Gas", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "Button", "fields": {
+        "on_press": [{"target": "/Controls#HoldRecorder", "op": "%PRESS%", "arg": "gas on"}],
+        "on_release": [{"target": "/Controls#HoldRecorder", "op": "%RELEASE%", "arg": "gas off"}]}}]}]}
+]})";
+
+std::string pedal_scene(const std::string& press_op, const std::string& release_op) {
+    std::string text = kPedalScene;
+    text.replace(text.find("%PRESS%"), 7, press_op);
+    text.replace(text.find("%RELEASE%"), 9, release_op);
+    return text;
+}
+
+TEST(UiPointer, HoldBindingsComeFromContentAndAreCheckedThere) {
+    engine::ui::register_types();
+    engine::class_of<HoldRecorder>();
+    engine::ContentLoader loader({});
+    {
+        engine::LogCapture log;
+        std::unique_ptr<engine::Scene> scene =
+            loader.build_scene_from_text("Pedals", pedal_scene("Record", "Record"));
+        ASSERT_NE(scene, nullptr) << ::testing::PrintToString(log.texts(engine::LogLevel::Error));
+        engine::World world;
+        engine::Input input;
+        engine::UiPointer pointer;
+        world.activate_scene(std::move(scene));
+        world.tick(1.0 / 60);
+        // Down on the pedal at the middle of the screen, slid off, lifted.
+        pointer_frame(world, input, pointer, {640, 360}, true);
+        pointer_frame(world, input, pointer, {1000, 100}, true);
+        pointer_frame(world, input, pointer, {1000, 100}, false);
+        HoldRecorder* recorder = world.find_path("/Controls")->get_component<HoldRecorder>();
+        EXPECT_EQ(recorder->calls, (std::vector<std::string>{"gas on", "gas off"}));
+    }
+    for (const auto& [press, release, field] : {std::tuple{"Floor", "Record", "on_press[0]"},
+                                                std::tuple{"Record", "Floor", "on_release[0]"}}) {
+        SCOPED_TRACE(field);
+        engine::LogCapture log;
+        EXPECT_EQ(loader.build_scene_from_text("Pedals", pedal_scene(press, release)), nullptr);
+        const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(std::string("Button.") + field), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("unknown operation HoldRecorder.Floor"), std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace
