@@ -1,10 +1,14 @@
 #include "app/vehicle_console.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/qa_console.h"
@@ -208,9 +212,123 @@ void add_hit(QaConsole& console) {
 
 // ---- drive ----
 
+// `drive to <x> <z> <kmh>`: the car steers for a point of the ground and
+// keeps to a speed through the same inputs a driver uses, frame by frame,
+// until it has reached the point (or, frozen in place, can go no further). A
+// scripted drive thus follows a road's waypoints however the physics carries it.
+constexpr float kArrival = 3.0f;
+constexpr float kPassedWithin = 8.0f;
+constexpr double kDriveToLimit = 120;  // game seconds before the drive gives up
+
+struct DriveTarget {
+    glm::vec2 from{0};  // where the car was when the drive began
+    glm::vec2 point{0};
+    float kmh = 0;
+};
+
+glm::vec2 ground_position(const VehicleController& car) {
+    const glm::vec3 p = car.transform().position();
+    return {p.x, p.z};
+}
+
+// The point the car steers for: a little way ahead of it along the line from
+// where the drive began to the target, so it settles onto that line instead of
+// cutting across it; the target itself once that is near.
+glm::vec2 look_ahead(const VehicleController& car, const DriveTarget& to) {
+    const glm::vec2 line = to.point - to.from;
+    const float length = glm::length(line);
+    const float ahead = std::max(6.0f, std::abs(car.forward_speed()) / 3.6f * 0.9f);
+    if (length < 0.01f) return to.point;
+    const glm::vec2 dir = line / length;
+    const float s = std::clamp(glm::dot(ground_position(car) - to.from, dir), 0.0f, length);
+    if (s + ahead >= length) return to.point;
+    return to.from + dir * (s + ahead);
+}
+
+// Steering towards the look-ahead point: the wheels' angle that makes the
+// arc through it (pure pursuit), as a share of the car's lock.
+float steer_for(const VehicleController& car, const DriveTarget& to) {
+    const glm::vec3 f = car.transform().forward();
+    const glm::vec2 heading = glm::normalize(glm::vec2(f.x, f.z));
+    const glm::vec2 way = look_ahead(car, to) - ground_position(car);
+    const float distance = std::max(glm::length(way), 0.01f);
+    // Left-handed, seen from above: right of the heading is a positive cross.
+    const float side = (heading.y * way.x - heading.x * way.y) / distance;
+    const float along = glm::dot(heading, way) / distance;
+    const float bearing = std::atan2(side, along);
+    constexpr float kWheelBase = 2.6f;
+    const float wheel_angle = std::atan(2 * kWheelBase * std::sin(bearing) / distance);
+    const float lock = std::max(car.max_steer_angle(), 1.0f) * 3.14159265f / 180;
+    return std::clamp(wheel_angle / lock, -1.0f, 1.0f);
+}
+
+// Throttle and brake that bring the car to the wanted speed; slower in a
+// sharp turn, so it keeps its lane round a corner.
+void pedals_for(VehicleController& car, float kmh, float steer) {
+    const float wanted = kmh * (1.0f - 0.5f * std::abs(steer));
+    const float error = wanted - car.forward_speed();
+    car.set_throttle(std::clamp(error * 0.15f, 0.0f, 1.0f));
+    car.set_brake(std::clamp(-error * 0.08f, 0.0f, 1.0f));
+}
+
+DriveTarget parse_drive_to(TermReader& reader) {
+    DriveTarget to;
+    to.point.x = number_argument(reader.next(), "x after drive to");
+    to.point.y = number_argument(reader.next(), "z after drive to");
+    to.kmh = number_argument(reader.next(), "km/h after drive to x z");
+    if (!(to.kmh > 0) || to.kmh > 200)
+        throw ScriptError("drive to needs a speed above 0 and at most 200 km/h");
+    nothing_after(reader);
+    return to;
+}
+
+// Within kArrival metres of the point, or past it: a car that swung wide
+// of a corner's point has still gone round the corner.
+bool arrived(const VehicleController& car, glm::vec2 point) {
+    const glm::vec2 way = point - ground_position(car);
+    const float distance = glm::length(way);
+    if (distance <= kArrival) return true;
+    const glm::vec3 f = car.transform().forward();
+    return distance < kPassedWithin && glm::dot(glm::vec2(f.x, f.z), way) < 0;
+}
+
+bool frozen(const VehicleController& car) {
+    const engine::RigidBody* body = car.get_component<engine::RigidBody>();
+    return body && body->frozen();
+}
+
+void drive_to(QaConsole& console, TermReader& reader) {
+    DriveTarget to = parse_drive_to(reader);
+    VehicleController* player = VehicleController::active_player();
+    if (!player) return console.fail(kNoPlayer);
+    const engine::Ref<VehicleController> car(player);
+    to.from = ground_position(*car);
+    car->release_inputs();
+    const int64_t limit = console.frames_covering(kDriveToLimit);
+    int64_t frames = 0;
+    // A car frozen where it stands (parked at the end of a level) has arrived too.
+    for (; frames < limit && car && !frozen(*car) && !arrived(*car, to.point); ++frames) {
+        const float steer = steer_for(*car, to);
+        car->set_steer(steer);
+        pedals_for(*car, to.kmh, steer);
+        console.run_frames(1);
+    }
+    if (!car) return console.say("the car was gone after " + std::to_string(frames) + " frames");
+    car->release_inputs();
+    const glm::vec3 p = car->transform().position();
+    const std::string where = "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+    if (frames == limit)
+        return console.fail(car->name() + " did not reach the point in " +
+                            std::to_string(static_cast<int>(kDriveToLimit)) + " s; it is at " +
+                            where);
+    console.say("drove " + std::to_string(frames) + " frames to " + where + " at " +
+                std::to_string(car->speed()) + " km/h");
+}
+
 void drive(QaConsole& console, const ScriptLine& line) {
     TermReader reader(line.args);
     const std::string_view first = reader.next();
+    if (first == "to") return drive_to(console, reader);
     float throttle = 0;
     float steer = 0;
     float brake = 0;

@@ -810,6 +810,44 @@ def contact_shadow():
     return c
 
 
+def facade():
+    """One window bay of one floor, tiled over the buildings' walls: white
+    plaster (the material tints it) round a dark glazed window with a sill."""
+    c = Canvas(64, 64, clear=(0.97, 0.97, 0.97, 1.0))
+    c.fill(rect(0, 58, 64, 64), (0.86, 0.86, 0.86, 1.0))
+    c.fill(rect(12, 12, 52, 50), (0.78, 0.78, 0.8, 1.0))
+    glass = bands(14, 48, (0.34, 0.44, 0.56, 1.0), (0.16, 0.21, 0.28, 1.0), 5)
+    c.fill(rect(14, 14, 50, 48), glass)
+    c.fill(rect(31, 14, 33, 48), (0.78, 0.78, 0.8, 1.0))
+    c.fill(rect(10, 48, 54, 52), (0.9, 0.9, 0.9, 1.0))
+    return c
+
+
+def road_arrow_ahead():
+    """A lane arrow painted on the road, pointing along the lane."""
+    c = Canvas(64, 128)
+    c.fill(rect(24, 44, 40, 124), (1, 1, 1, 1))
+    c.fill(polygon([(8, 48), (32, 4), (56, 48)]), (1, 1, 1, 1))
+    return c
+
+
+def road_arrow_turn():
+    """A lane arrow that bends to the right: the coming turn."""
+    c = Canvas(64, 128)
+    c.fill(rect(14, 56, 30, 124), (1, 1, 1, 1))
+    c.fill(rect(14, 40, 40, 56), (1, 1, 1, 1))
+    c.fill(polygon([(38, 22), (62, 48), (38, 74)]), (1, 1, 1, 1))
+    return c
+
+
+def bay_chevrons():
+    """Chevrons pointing along the picture's width (the scroller moves them
+    that way), drawn into the parking bay so it leads the driver in."""
+    c = Canvas(64, 64)
+    c.fill(polygon([(8, 6), (30, 6), (56, 32), (30, 58), (8, 58), (34, 32)]), (1, 1, 1, 1))
+    return c
+
+
 def icon_lock():
     """A level tile with a lock pressed into it; the tile is white to take the
     level button's colour, the lock a darker shade of it."""
@@ -908,6 +946,10 @@ ART = {
     "icon_coin": icon_coin,
     "icon_lock": icon_lock,
     "contact_shadow": contact_shadow,
+    "facade": facade,
+    "bay_chevrons": bay_chevrons,
+    "road_arrow_ahead": road_arrow_ahead,
+    "road_arrow_turn": road_arrow_turn,
     "button": button,
     "button_square": button_square,
     "button_play": button_play,

@@ -5,6 +5,7 @@
 #include "game/modes/Animationtexture.h"
 #include "game/modes/CameraCtrl.h"
 #include "game/modes/Car_driving.h"
+#include "game/modes/RouteGuide.h"
 #include "game/modes/cameraas.h"
 #include "game/modes/cameraswitcher.h"
 #include "game/modes/cameraswitcher1.h"
@@ -26,4 +27,5 @@ void register_modes_types() {
     engine::class_of<draghandler>();
     engine::class_of<Animationtexture>();
     engine::class_of<CameraCtrl>();
+    engine::class_of<RouteGuide>();
 }

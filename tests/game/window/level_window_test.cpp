@@ -1,0 +1,80 @@
+// The driving scenes in the window: each city level, the quick-play drive and
+// free roam show the chosen car on a street of the town with the arrow that
+// points the way, and the end of each level shows the car parked in its bay. The pictures are
+// kept for looking at (screenshots/driving_level<N>_start.png and _bay.png).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/transform.h"
+#include "game/shell/PlayerSelectionController.h"
+#include "game/shell/PrefKeys.h"
+#include "tests/game/window/window_scene.h"
+
+namespace {
+
+using gametest::WindowScene;
+
+class LevelWindow : public WindowScene {
+  protected:
+    // The object shows at its place on screen: hiding it changes the picture there.
+    void expect_seen(const std::string& path, const engine::GlImage& with) {
+        SCOPED_TRACE(path);
+        const std::optional<glm::vec2> at = on_screen(obj(path)->transform().position());
+        ASSERT_TRUE(at.has_value()) << "not in view";
+        set_active(path, false);
+        draw_for(app().frame_step());
+        EXPECT_GT(changed_share(with, picture("scratch"), *at, 8), 0.5);
+        set_active(path, true);
+    }
+
+    void open(const std::string& scene, int level, int car) {
+        prefs().set_int(PrefKeys::CurrentLevelDriving_car, level);
+        PlayerSelectionController::currentPlayer = car;
+        load(scene);
+        draw_for(1.5);
+    }
+
+    // The car set down in the level's bay: the zone there ends the level,
+    // and the car's finishing camera frames it with the success marker.
+    void park_in_the_bay(int level, int car) {
+        engine::Transform& bay = obj("/Levels/Level" + std::to_string(level) + "/Bay")->transform();
+        engine::Transform& body = obj("/Cars/Car" + std::to_string(car))->transform();
+        body.set_position(bay.position() + glm::vec3(0, 0.4f, 0));
+        body.set_rotation(bay.rotation());
+        draw_for(2);
+    }
+};
+
+TEST_F(LevelWindow, EachCityLevelShowsItsStreetTheCarTheGuideAndItsBay) {
+    ASSERT_TRUE(ready());
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        open("Driving", level, level);
+        const std::string car = "/Cars/Car" + std::to_string(level);
+        const engine::GlImage start = picture("driving_level" + std::to_string(level) + "_start");
+        EXPECT_GT(colour_count(start), 40u);
+        expect_seen(car + "/Body", start);
+        expect_seen("/Guide", start);
+        park_in_the_bay(level, level);
+        EXPECT_TRUE(active(car + "/Finish Camera"));
+        const engine::GlImage bay = picture("driving_level" + std::to_string(level) + "_bay");
+        expect_seen("/Levels/Level" + std::to_string(level) + "/Bay/Park/Success", bay);
+    }
+}
+
+TEST_F(LevelWindow, TheQuickDriveAndFreeRoamShowTheCarInTown) {
+    ASSERT_TRUE(ready());
+    for (const std::string scene : {"City", "Free"}) {
+        SCOPED_TRACE(scene);
+        open(scene, 0, 1);
+        const engine::GlImage start = picture(scene == "City" ? "city_start" : "free_start");
+        EXPECT_GT(colour_count(start), 40u);
+        expect_seen("/Cars/Car1/Body", start);
+    }
+}
+
+}  // namespace
