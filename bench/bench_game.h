@@ -2,7 +2,10 @@
 // The game as the scene benchmarks run it: every class registered, a fresh
 // ad network, an Application over the shipped content on a save folder of
 // its own, booted through the start-up scene (the ad components the other
-// scenes talk to come from it).
+// scenes talk to come from it). A console script gets it unbooted instead, as
+// `cargame --script` runs one: the scripts load their scenes themselves and
+// expect no ads around them (a booted game's interstitial would cover the
+// end of a level until someone closed it).
 
 #include <chrono>
 #include <filesystem>
@@ -32,8 +35,16 @@ struct BenchGame {
     engine::Application app{bench_options(save.path()),
                             std::make_unique<engine::HeadlessPlatform>()};
 
-    BenchGame() {
+    enum class Start { Booted, ContentOnly };
+
+    explicit BenchGame(Start start = Start::Booted) {
         app.load_content();
+        if (start == Start::Booted) boot_past_start_up();
+    }
+    ~BenchGame() { adnet::AdNetwork::instance().reset(); }
+
+  private:
+    void boot_past_start_up() {
         app.boot();
         // The start-up scene hands over to the splash a few seconds after the
         // ad network (on its own thread) has started: run past it, or it would
@@ -45,7 +56,6 @@ struct BenchGame {
                std::chrono::steady_clock::now() < give_up)
             app.tick(1.0 / 60);
     }
-    ~BenchGame() { adnet::AdNetwork::instance().reset(); }
 };
 
 }  // namespace bench

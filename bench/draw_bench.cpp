@@ -2,6 +2,10 @@
 // shadows), W6 interface and W5 clear. Each iteration is one whole frame at
 // the fixed 1/60 s step: the world's tick, the frame's drawing through the GL
 // backend and the buffer swap, vsync off. 60 warm-up frames come first.
+// BM_WindowScene runs the shipped scenes the same way: the splash, the
+// loading screen, the main menu and its showroom, then the five city levels
+// of "Driving", "City" and "Free" with the car driving straight ahead at full
+// throttle, held to 30 km/h, as the headless BM_LevelScene drives it.
 // Run them in a window at 1280x720, e.g. under Xvfb with two cores:
 //   xvfb-run -a -s '-screen 0 1280x720x24' taskset -c 0,1 env LP_NUM_THREADS=2
 //     ./dev bench --benchmark_filter='W5|W6'
@@ -21,6 +25,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/bench_game.h"
+#include "bench/bench_levels.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -47,6 +52,10 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 constexpr int kWarmUp = 60;
 constexpr int kTimedFrames = 600;
+// BM_WindowScene's split of a frame into its parts: a breakdown beside the
+// frame rate, not the figure, so fewer frames do; the level scenes draw at
+// about 30 frames a second in software GL, and a run stays near half a minute.
+constexpr int kSplitFrames = 300;
 constexpr glm::vec2 kScreen{1280, 720};
 
 // The window and its backend for one workload; `why` says what failed.
@@ -297,6 +306,35 @@ void begin_view(engine::World& world, engine::GlRenderBackend& backend) {
     if (view.has_camera) engine::submit_meshes(world, backend);
 }
 
+// How a window workload puts its scene up: what to set before the load, and
+// what to do once the scene's first frame has run (nullptr when that went
+// well, else why not).
+struct SceneSetup {
+    std::string scene;
+    std::function<void(engine::Application&)> before_load = [](engine::Application&) {};
+    std::function<const char*(engine::Application&)> once_started =
+        [](engine::Application&) -> const char* { return nullptr; };
+};
+
+// The showroom: the main menu with its car selection opened.
+const char* open_showroom(engine::Application& app) {
+    engine::GameObject* menu = app.world().find_path("/Menu");
+    auto* controller = menu ? menu->get_component<MenuController>() : nullptr;
+    if (!controller) return "no menu controller";
+    controller->class_info().find_op("LoadPlayers")->invoke(controller, {});
+    return nullptr;
+}
+
+// A level scene with its car driving, as the headless BM_LevelScene runs it.
+SceneSetup driving(const bench::LevelScene& level) {
+    return {level.scene, [level](engine::Application& app) { bench::choose_level(app, level); },
+            [](engine::Application& app) -> const char* {
+                // A second frame before the car drives, as BM_LevelScene runs.
+                app.tick(kStep);
+                return bench::drive_active_car() ? nullptr : "no car is active";
+            }};
+}
+
 // A shipped scene in the window as the game runs it: frames per second of
 // whole frames (tick, drawing, swap), then the CPU time of a frame split into
 // the game's logic (the tick), the 3D view (the camera's meshes handed to the
@@ -304,21 +342,18 @@ void begin_view(engine::World& world, engine::GlRenderBackend& backend) {
 // drawn), with the buffer swap apart. For the split each part waits for GL to
 // finish its drawing, which costs time of its own: those frames are slower
 // than the game's and are not in the frame rate.
-void BM_WindowScene(benchmark::State& state, const std::string& scene, bool showroom) {
+void BM_WindowScene(benchmark::State& state, const SceneSetup& setup) {
     DrawTarget target;
     if (!target.open()) return state.SkipWithError(target.why.c_str());
     bench::BenchGame game;
     engine::Application& app = game.app;
+    const std::string& scene = setup.scene;
     app.prefs().set_int("claim", 1);
+    setup.before_load(app);
     app.world().scenes().load_scene(scene);
     app.tick(kStep);
     if (app.world().active_scene().name() != scene) return state.SkipWithError("no scene");
-    if (showroom) {
-        engine::GameObject* menu = app.world().find_path("/Menu");
-        auto* controller = menu ? menu->get_component<MenuController>() : nullptr;
-        if (!controller) return state.SkipWithError("no menu controller");
-        controller->class_info().find_op("LoadPlayers")->invoke(controller, {});
-    }
+    if (const char* why = setup.once_started(app)) return state.SkipWithError(why);
     target.backend->prepare(&app.world());
     engine::World& world = app.world();
     // The game thread's CPU for the logic and for handing the canvases to the
@@ -345,7 +380,7 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
     state.counters["ui_cpu_us"] = ui_cpu / frames;
 
     double logic = 0, scene3d = 0, ui = 0, swap = 0;
-    for (int k = 0; k < kTimedFrames; ++k) {
+    for (int k = 0; k < kSplitFrames; ++k) {
         bench::Clock::time_point t = bench::Clock::now();
         app.tick(kStep);
         logic += bench::micros_since(t);
@@ -366,22 +401,32 @@ void BM_WindowScene(benchmark::State& state, const std::string& scene, bool show
     }
     if (world.active_scene().name() != scene)
         return state.SkipWithError("the scene was left while it was timed");
-    state.counters["logic_us"] = logic / kTimedFrames;
-    state.counters["3d_us"] = scene3d / kTimedFrames;
-    state.counters["ui_us"] = ui / kTimedFrames;
-    state.counters["swap_us"] = swap / kTimedFrames;
+    state.counters["logic_us"] = logic / kSplitFrames;
+    state.counters["3d_us"] = scene3d / kSplitFrames;
+    state.counters["ui_us"] = ui / kSplitFrames;
+    state.counters["swap_us"] = swap / kSplitFrames;
 }
-BENCHMARK_CAPTURE(BM_WindowScene, Splash, std::string("Splash"), false)
+BENCHMARK_CAPTURE(BM_WindowScene, Splash, SceneSetup{"Splash"})
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, Loading, std::string("Loading"), false)
+BENCHMARK_CAPTURE(BM_WindowScene, Loading, SceneSetup{"Loading"})
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, MainMenu, std::string("MainMenu"), false)
+BENCHMARK_CAPTURE(BM_WindowScene, MainMenu, SceneSetup{"MainMenu"})
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowScene, Showroom, std::string("MainMenu"), true)
+BENCHMARK_CAPTURE(BM_WindowScene, Showroom,
+                  SceneSetup{"MainMenu", [](engine::Application&) {}, open_showroom})
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool window_levels_registered = [] {
+    for (const bench::LevelScene& level : bench::level_scenes())
+        benchmark::RegisterBenchmark(("BM_WindowScene/" + level.label).c_str(), BM_WindowScene,
+                                     driving(level))
+            ->Iterations(kTimedFrames)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

@@ -501,7 +501,8 @@ def hud(manager_type, levels):
 
 def pause_panel(m, with_levels):
     buttons = [
-        ("Resume", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1)),
+        # Named Back, so the phone's back button (Esc) resumes.
+        ("Back", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1)),
         ("Restart", "RESTART", "Restart", None),
         ("Controls", "CONTROLS", "chnage_rcc_control", (0.25, 0.45, 0.7, 1)),
         ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1)),
@@ -523,7 +524,8 @@ def result_panel(name, title, colour, m, next_button):
         children.append(label("Reward", "+800 COINS", rect(at=(0, 80), size=(500, 60)), font=38, colour=(1, 0.9, 0.45, 1)))
         children.append(button("Next", "NEXT", rect(at=(0, -30), size=(320, 76)), colour=(0.2, 0.7, 0.35, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Next")]))
     children.append(button("Restart", "RESTART", rect(at=(-180, -140), size=(300, 72)), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Restart")]))
-    children.append(button("Home", "HOME", rect(at=(180, -140), size=(300, 72)), colour=(0.55, 0.18, 0.18, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Home")]))
+    # Named Back: at the end of a level the phone's back button goes home.
+    children.append(button("Back", "HOME", rect(at=(180, -140), size=(300, 72)), colour=(0.55, 0.18, 0.18, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Home")]))
     return panel(name, children)
 
 

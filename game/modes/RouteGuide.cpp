@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/modes/ZoneTags.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace {
@@ -26,11 +27,11 @@ struct RouteZones {
 void find_route_zones(const engine::GameObject& parent, RouteZones& found) {
     for (engine::GameObject* child : parent.children()) {
         if (!child->alive() || !child->active_in_hierarchy()) continue;
-        if (child->tag() == RouteGuide::kCheckpointTag) {
+        if (child->tag() == zone_tags::kCheckpoint) {
             found.checkpoint = child;
             return;
         }
-        if (!found.park && child->tag() == RouteGuide::kParkTag) found.park = child;
+        if (!found.park && child->tag() == zone_tags::kPark) found.park = child;
         find_route_zones(*child, found);
         if (found.checkpoint) return;
     }

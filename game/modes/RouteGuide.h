@@ -22,9 +22,6 @@ class RouteGuide : public engine::Behaviour {
     static void describe(engine::TypeInfo<RouteGuide>& t);
 
   public:
-    static constexpr const char* kCheckpointTag = "checkpoint";
-    static constexpr const char* kParkTag = "park";
-
     // The level roots, as the mode manager lists them: the first one active
     // in the hierarchy is the level being played.
     std::vector<engine::Ref<engine::GameObject>> levels;

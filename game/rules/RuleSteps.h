@@ -3,6 +3,8 @@
 // the player's car (the city's, the driving school's, the parking mode's),
 // against its mode's manager.
 
+#include "game/modes/ZoneTags.h"
+
 namespace engine {
 class Behaviour;
 class Collider;
@@ -13,8 +15,8 @@ class LevelManager;
 
 namespace rule_steps {
 
-inline constexpr const char* kCheckpointTag = "checkpoint";
-inline constexpr const char* kParkTag = "park";
+inline constexpr const char* kCheckpointTag = zone_tags::kCheckpoint;
+inline constexpr const char* kParkTag = zone_tags::kPark;
 inline constexpr double kCheckpointEffectSeconds = 1;
 inline constexpr double kCompleteDelay = 6;
 

@@ -1,5 +1,7 @@
 #include "packages/vehicle/vehicle_controller.h"
 
+#include <vector>
+
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <glm/gtc/constants.hpp>
 
@@ -123,13 +125,33 @@ void VehicleController::describe(engine::TypeInfo<VehicleController>& t) {
     t.op("indicator_off", &VehicleController::indicator_off);
 }
 
+namespace {
+
+// Every controller that has gone live, in the order it did: the player's car
+// is looked for several times a frame (camera, guide, engine sound), and a
+// walk over every component of the world with a cast for each was most of a
+// headless frame.
+std::vector<VehicleController*>& live_controllers() {
+    static std::vector<VehicleController*> live;
+    return live;
+}
+
+}  // namespace
+
+VehicleController::~VehicleController() {
+    if (world_) std::erase(live_controllers(), this);
+}
+
+void VehicleController::awake() {
+    world_ = engine::World::current_or_null();
+    if (world_) live_controllers().push_back(this);
+}
+
 VehicleController* VehicleController::active_player() {
     engine::World* world = engine::World::current_or_null();
     if (!world) return nullptr;
-    for (engine::Component* c : world->components()) {
-        auto* car = dynamic_cast<VehicleController*>(c);
-        if (car && car->is_player && car->is_active_and_enabled()) return car;
-    }
+    for (VehicleController* car : live_controllers())
+        if (car->world_ == world && car->is_player && car->is_active_and_enabled()) return car;
     return nullptr;
 }
 

@@ -36,6 +36,10 @@ class GameObject;
 class RigidBody;
 }  // namespace engine
 
+namespace engine {
+class World;
+}  // namespace engine
+
 namespace vehicle {
 
 class VehicleController : public engine::Behaviour {
@@ -116,6 +120,8 @@ class VehicleController : public engine::Behaviour {
     // The angle the front wheels are turned to, degrees.
     float steer_angle() const;
 
+    ~VehicleController() override;
+    void awake() override;
     void fixed_update() override;
     void late_update() override;
 
@@ -146,6 +152,8 @@ class VehicleController : public engine::Behaviour {
     void place_wheel_visuals();
     bool has_input() const;
 
+    // The world this controller went live in; null until then.
+    engine::World* world_ = nullptr;
     float max_engine_torque_ = 2000;
     float wheel_radius_ = 0.35f;
     float suspension_distance_ = 0.3f;

@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "game/shell/PrefKeys.h"
+#include "packages/vehicle/vehicle_controller.h"
 #include "tests/game/window/window_scene.h"
 
 namespace {
@@ -29,6 +30,12 @@ class LevelWindow : public WindowScene {
         draw_for(app().frame_step());
         EXPECT_GT(changed_share(with, picture("scratch"), *at, 8), 0.5);
         set_active(path, true);
+    }
+
+    glm::vec2 middle_of(const std::string& path) {
+        const std::optional<engine::Rect> r = rect_of(path);
+        EXPECT_TRUE(r.has_value()) << path << " is not drawn";
+        return r ? glm::vec2{r->x + r->width / 2, r->y + r->height / 2} : glm::vec2{0};
     }
 
     void open(const std::string& scene, int level, int car) {
@@ -75,6 +82,27 @@ TEST_F(LevelWindow, TheQuickDriveAndFreeRoamShowTheCarInTown) {
         EXPECT_GT(colour_count(start), 40u);
         expect_seen("/Cars/Car1/Body", start);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelWindow, TheOnScreenPedalDrivesWhileHeldAndEscResumesFromThePause) {
+    ASSERT_TRUE(ready());
+    open("Driving", 0, 0);
+    auto* car = component<vehicle::VehicleController>("/Cars/Car0");
+    ASSERT_NE(car, nullptr);
+    mouse_hold(middle_of("/Canvas/Controls/Buttons/Throttle"), 2);
+    EXPECT_GT(car->speed(), 15) << "the held pedal did not drive";
+    EXPECT_EQ(car->throttle(), 0) << "the pedal stuck after the finger left";
+
+    mouse_click(middle_of("/Canvas/HUD/Pause"));
+    draw_for(4.2);
+    ASSERT_TRUE(active("/Canvas/Pause"));
+    key_press(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(active("/Canvas/Pause"));
+    EXPECT_TRUE(active("/Canvas/Controls"));
 }
 
 }  // namespace

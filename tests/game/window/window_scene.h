@@ -142,6 +142,17 @@ class WindowScene : public GameScene {
         runner_->frame(app().frame_step());
     }
 
+    // The left button held down at a point for that much game time, then let go.
+    void mouse_hold(glm::vec2 at, double seconds) {
+        const int x = static_cast<int>(at.x);
+        const int y = kSize.y - 1 - static_cast<int>(at.y);
+        push_mouse(SDL_MOUSEMOTION, x, y);
+        push_mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        draw_for(seconds);
+        push_mouse(SDL_MOUSEBUTTONUP, x, y);
+        runner_->frame(app().frame_step());
+    }
+
     void key_press(SDL_Scancode key) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};

@@ -90,6 +90,24 @@ TEST_F(VehicleConsole, DrivesForAWhileThenLetsGo) {
     EXPECT_LT(driver->transform().position().x, -0.5f) << "steered left";
 }
 
+TEST_F(VehicleConsole, DrivesToPointsThroughTheCarsOwnInputs) {
+    // Off to the left and back onto a line parallel to the start, then stuck
+    // behind the wall: the drive gives up after its time.
+    ASSERT_EQ(run_script("drive to -8 20 30\n"
+                         "drive to -8 35 30\n"
+                         "expect VehicleController.throttle == 0\n"
+                         "expect VehicleController.steer == 0\n"),
+              cargame::QaConsole::kPassed)
+        << console_output();
+    const glm::vec3 at = driver->transform().position();
+    EXPECT_NEAR(at.x, -8, 1.0);
+    EXPECT_NEAR(at.z, 35, 3.5);
+    EXPECT_GT(driver->transform().forward().z, 0.9f) << "not heading on along the line";
+    EXPECT_EQ(run_script("drive to 0 100 30\n"), cargame::QaConsole::kFailed);
+    EXPECT_NE(console_output().find("did not reach the point in 120 s"), std::string::npos)
+        << console_output();
+}
+
 TEST_F(VehicleConsole, DrivingIntoTheZoneAndTheWallGivesTheirEvents) {
     ASSERT_EQ(run_script("drive 1 0 6\n"), cargame::QaConsole::kPassed) << console_output();
     int enters = 0;
@@ -155,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"drive 2 0 1\n", cargame::QaConsole::kScriptError,
                 "the throttle goes from -1 to 1"},
         Outcome{"drive 1 0\n", cargame::QaConsole::kScriptError, "ERROR"},
+        Outcome{"drive to 1 2 0\n", cargame::QaConsole::kScriptError, "a speed above 0"},
+        Outcome{"drive to 1 2\n", cargame::QaConsole::kScriptError, "km/h after drive to x z"},
         Outcome{"enter\n", cargame::QaConsole::kScriptError, "enter needs a tag"},
         Outcome{"set vehicle.control_scheme \"wheel\"\n", cargame::QaConsole::kScriptError,
                 "vehicle.control_scheme takes 0, 1 or 2"}));

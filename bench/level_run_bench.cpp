@@ -1,0 +1,85 @@
+// A whole city level simulated headless, as a multiple of real time: each of
+// the five levels of "Driving" played from its load to its completion by its
+// committed console drive (tests/scenarios/driving_levelN_drive.qa: `drive
+// to` from the start through every checkpoint into the parking bay, then
+// 11 s for the completion to show), run through the QA console on the
+// bench's game, unbooted as `cargame --script` has it. One iteration is the
+// whole script; the figures are the mean of the runs: the game seconds
+// simulated (frames times the frame step), the wall seconds and
+// x_real_time, game over wall. Two frame steps: the default 1/60 s, and
+// 1/50 s, one physics step of 0.02 s a frame. A script that does not pass is
+// an error, its output printed on stderr.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/console_commands.h"
+#include "app/qa_console.h"
+#include "app/qa_log.h"
+#include "bench/bench_clock.h"
+#include "bench/bench_game.h"
+#include "engine/app/application.h"
+
+namespace {
+
+constexpr int kCityLevels = 5;
+// Whole drives a figure averages; each script sets the prefs it checks, so
+// the runs can follow one another in one game.
+constexpr int kRuns = 3;
+
+std::filesystem::path drive_script(int level) {
+    return std::filesystem::path(CARGAME_BENCH_SOURCE_DIR) / "tests" / "scenarios" /
+           ("driving_level" + std::to_string(level) + "_drive.qa");
+}
+
+void BM_LevelRun(benchmark::State& state, int level, double frame_step) {
+    bench::BenchGame game(bench::BenchGame::Start::ContentOnly);
+    engine::Application& app = game.app;
+    // The console's output is kept, to be shown only when the drive fails.
+    std::ostringstream output;
+    cargame::QaLog log(output);
+    cargame::QaConsole console(app, log);
+    cargame::install_console_commands(console);
+    app.set_frame_step(frame_step);
+    const std::filesystem::path script = drive_script(level);
+    int64_t frames = 0;
+    double wall_micros = 0;
+    int exit_code = cargame::QaConsole::kPassed;
+    for (auto _ : state) {
+        const int64_t first = app.world().time_state().frame_count;
+        const bench::Clock::time_point start = bench::Clock::now();
+        exit_code = console.run_file(script);
+        wall_micros += bench::micros_since(start);
+        frames += app.world().time_state().frame_count - first;
+        if (exit_code != cargame::QaConsole::kPassed) break;
+    }
+    if (exit_code != cargame::QaConsole::kPassed) {
+        std::cerr << output.str();
+        return state.SkipWithError("the drive script did not pass (its output is above)");
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double game_seconds = static_cast<double>(frames) * frame_step / runs;
+    const double wall_seconds = wall_micros / 1e6 / runs;
+    state.counters["game_s"] = game_seconds;
+    state.counters["wall_s"] = wall_seconds;
+    state.counters["x_real_time"] = game_seconds / wall_seconds;
+}
+
+[[maybe_unused]] const bool level_runs_registered = [] {
+    for (int level = 0; level < kCityLevels; ++level)
+        for (int per_second : {60, 50})
+            benchmark::RegisterBenchmark(("BM_LevelRun/Driving" + std::to_string(level) +
+                                          "/step_1_" + std::to_string(per_second))
+                                             .c_str(),
+                                         BM_LevelRun, level, 1.0 / per_second)
+                ->Iterations(kRuns)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
