@@ -8,6 +8,7 @@
 // end of a level until someone closed it).
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ inline engine::AppOptions bench_options(const std::filesystem::path& save_dir) {
     engine::AppOptions options;
     options.save_dir = save_dir;
     options.content_roots = {std::filesystem::path(CARGAME_BENCH_CONTENT_DIR)};
+    // A folder searched first, to time a change of content against the shipped one.
+    if (const char* extra = std::getenv("CARGAME_BENCH_EXTRA_CONTENT"))
+        options.content_roots.insert(options.content_roots.begin(), extra);
     return options;
 }
 

@@ -133,33 +133,43 @@ class Mesh:
 
     def obj_text(self, tool):
         """The mesh as an OBJ file's text, one submesh per material in use."""
-        lines = ["# made by %s; edit the tool, not this file" % tool]
-        positions, normals, uvs = {}, {}, {}
-        faces = []
-        for material in self.used_materials():
-            for corners in self.faces[material]:
-                (a, _), (b, _), (c, _) = corners
-                n = "%.4f %.4f %.4f" % mirror(normalize(cross(sub(b, a), sub(c, a))))
-                normals.setdefault(n, len(normals) + 1)
-                ids = []
-                for p, t in (corners[0], corners[2], corners[1]):
-                    key = "%.3f %.3f %.3f" % tuple(0.0 if abs(v) < 5e-4 else v for v in mirror(p))
-                    tkey = "%.3f %.3f" % (t[0], t[1])
-                    ids.append((positions.setdefault(key, len(positions) + 1), uvs.setdefault(tkey, len(uvs) + 1)))
-                faces.append((material, ids, normals[n]))
-        lines += ["v " + p for p in positions]
-        lines += ["vt " + t for t in uvs]
-        lines += ["vn " + n for n in normals]
-        current = None
-        for material, ids, n in faces:
-            if material != current:
-                lines.append("usemtl " + material)
-                current = material
-            lines.append("f " + " ".join("%d/%d/%d" % (i, t, n) for i, t in ids))
-        return "\n".join(lines) + "\n"
+        faces = [(m, corners) for m in self.used_materials() for corners in self.faces[m]]
+        return obj_text("# made by %s; edit the tool, not this file" % tool, faces, digits=3)
 
     def used_materials(self):
         return [m for m in self.materials if self.faces[m]]
+
+
+def obj_text(header, faces, digits):
+    """OBJ text of triangles given as (material, [(position, uv or None)] * 3),
+    each counter-clockwise seen from outside in the engine's space: mirrored
+    into the file's right-handed space, and so wound the other way there.
+    Positions and texture coordinates are shared where their text is the
+    same; without texture coordinates faces are written `v//vn`."""
+    lines = [header]
+    positions, normals, uvs = {}, {}, {}  # text -> 1-based index, in first-use order
+    tiny = 0.5 * 10**-digits
+    out_faces = []
+    for material, corners in faces:
+        (a, _), (b, _), (c, _) = corners
+        n = "%.4f %.4f %.4f" % mirror(normalize(cross(sub(b, a), sub(c, a))))
+        normals.setdefault(n, len(normals) + 1)
+        ids = []
+        for p, t in (corners[0], corners[2], corners[1]):
+            key = " ".join("%.*f" % (digits, 0.0 if abs(v) < tiny else v) for v in mirror(p))
+            vt = uvs.setdefault("%.3f %.3f" % (t[0], t[1]), len(uvs) + 1) if t is not None else None
+            ids.append((positions.setdefault(key, len(positions) + 1), vt))
+        out_faces.append((material, ids, normals[n]))
+    lines += ["v " + p for p in positions]
+    lines += ["vt " + t for t in uvs]
+    lines += ["vn " + n for n in normals]
+    current = None
+    for material, ids, n in out_faces:
+        if material != current:
+            lines.append("usemtl " + material)
+            current = material
+        lines.append("f " + " ".join("%d/%s/%d" % (i, "" if t is None else t, n) for i, t in ids))
+    return "\n".join(lines) + "\n"
 
 
 def sub(a, b):

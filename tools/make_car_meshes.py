@@ -19,6 +19,10 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from citykit import obj_text  # noqa: E402
+
 MATERIALS = ["body", "windows", "lights", "trim"]
 # The wheel centre sits this much above the root at rest (the suspension's
 # sag under the car's weight), so the arches are centred there.
@@ -126,34 +130,10 @@ class Mesh:
     def write(self, path, name):
         """Faces are kept with their cross product outwards; in the file,
         mirrored, that is counter-clockwise from outside."""
-        lines = ["# %s: made by tools/make_car_meshes.py; edit the tool, not this file" % name]
-        positions, normals = {}, {}  # text -> 1-based index, in first-use order
-        faces = []
-        for material in MATERIALS:
-            for a, b, c in self.faces[material]:
-                n = "%.4f %.4f %.4f" % mirror(normalize(cross(sub(b, a), sub(c, a))))
-                normals.setdefault(n, len(normals) + 1)
-                ids = []
-                for p in (a, c, b):
-                    key = "%.4f %.4f %.4f" % tuple(0.0 if abs(v) < 5e-5 else v for v in mirror(p))
-                    ids.append(positions.setdefault(key, len(positions) + 1))
-                faces.append((material, ids, normals[n]))
-        lines += ["v " + p for p in positions]
-        lines += ["vn " + n for n in normals]
-        current = None
-        for material, ids, n in faces:
-            if material != current:
-                lines.append("usemtl " + material)
-                current = material
-            lines.append("f " + " ".join("%d//%d" % (i, n) for i in ids))
+        header = "# %s: made by tools/make_car_meshes.py; edit the tool, not this file" % name
+        faces = [(m, [(a, None), (b, None), (c, None)]) for m in MATERIALS for a, b, c in self.faces[m]]
         with open(path, "w", newline="\n") as out:
-            out.write("\n".join(lines) + "\n")
-
-
-def mirror(v):
-    """From the car's left-handed space (the engine's) to the right-handed
-    space of OBJ files; the loader mirrors X back."""
-    return (-v[0], v[1], v[2])
+            out.write(obj_text(header, faces, digits=4))
 
 
 def signed_area(poly):
