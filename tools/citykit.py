@@ -96,20 +96,38 @@ class Mesh:
             pts = [(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)]
             self.quad(material, pts, [(0, 0)] * 4, (0, -1, 0))
 
-    def prism(self, material, base, y0, y1, top=None, bottom=False):
+    def prism(self, material, base, y0, y1, top=None, bottom=False, cap=True):
         """A vertical prism over a convex polygon (x, z) list, top face fanned
-        (and the bottom one too if asked)."""
+        unless `cap` is off (and the bottom one too if asked)."""
         cx = sum(p[0] for p in base) / len(base)
         cz = sum(p[1] for p in base) / len(base)
         for (ax, az), (bx, bz) in zip(base, base[1:] + base[:1]):
             pts = [(ax, y0, az), (bx, y0, bz), (bx, y1, bz), (ax, y1, az)]
             out = ((ax + bx) / 2 - cx, 0, (az + bz) / 2 - cz)
             self.quad(material, pts, [(0, 0), (1, 0), (1, 1), (0, 1)], out)
-        caps = [(y1, 1)] + ([(y0, -1)] if bottom else [])
+        caps = ([(y1, 1)] if cap else []) + ([(y0, -1)] if bottom else [])
         for y, facing in caps:
             centre = ((cx, y, cz), (0, 0))
             for (ax, az), (bx, bz) in zip(base, base[1:] + base[:1]):
                 self.tri(top or material, [centre, ((ax, y, az), (0, 0)), ((bx, y, bz), (0, 0))], (0, facing, 0))
+
+    def ring(self, material, outline, inner, y):
+        """The flat band at height y between a rounded outline (from
+        rounded_rect, four arcs of equal count) and an inner rectangle
+        (x0, z0, x1, z1) inside it: each arc fanned from its inner corner,
+        the straight sides as quads."""
+        x0, z0, x1, z1 = inner
+        corners = [(x1, z0), (x1, z1), (x0, z1), (x0, z0)]  # the arcs' order in rounded_rect
+        per = len(outline) // 4
+        up = (0, 1, 0)
+        for k in range(4):
+            arc = outline[k * per : (k + 1) * per]
+            ix, iz = corners[k]
+            for (ax, az), (bx, bz) in zip(arc, arc[1:]):
+                self.tri(material, [((ix, y, iz), (0, 0)), ((ax, y, az), (0, 0)), ((bx, y, bz), (0, 0))], up)
+            nx, nz = corners[(k + 1) % 4]
+            (ex, ez), (fx, fz) = arc[-1], outline[((k + 1) % 4) * per]
+            self.quad(material, [(ex, y, ez), (fx, y, fz), (nx, y, nz), (ix, y, iz)], [(0, 0)] * 4, up)
 
     def crown(self, material, cx, cz, y0, y1, radius, sides=6):
         """A low-poly tree crown: two pyramids on a ring."""

@@ -348,7 +348,12 @@ def look_rotation(offset, look_y=0.8):
     return (pitch, yaw, 0)
 
 
-def camera(name, position, rotation, depth, active=False, fov=60, far=330):
+# The view ends where the fog does: what lies beyond would still cost a
+# software rasteriser its depth tests.
+FAR = 210
+
+
+def camera(name, position, rotation, depth, active=False, fov=60, far=FAR):
     return obj(name, active=active, position=position, rotation=rotation, components=[{"type": "Camera", "fields": {"field_of_view": fov, "depth": depth, "near": 0.2, "far": far}}])
 
 
@@ -570,11 +575,13 @@ def lighting():
                     "sun_rotation": [50, -35, 0],
                     "sun_intensity": 1.05,
                     "ambient_color": [0.5, 0.53, 0.58, 1],
-                    "sky_horizon_color": [0.75, 0.84, 0.93, 1],
-                    "sky_zenith_color": [0.42, 0.62, 0.88, 1],
-                    "fog_color": [0.75, 0.84, 0.93, 1],
-                    "fog_start": 120,
-                    "fog_end": 320,
+                    # One colour: a plain sky is the clear colour, where a
+                    # gradient would cost a pass over the whole view.
+                    "sky_horizon_color": [0.62, 0.76, 0.91, 1],
+                    "sky_zenith_color": [0.62, 0.76, 0.91, 1],
+                    "fog_color": [0.62, 0.76, 0.91, 1],
+                    "fog_start": 70,
+                    "fog_end": 205,
                     "shadow_distance": 90,
                 },
             }
@@ -596,7 +603,7 @@ def scene_rig(manager, manager_type, starts, levels, town_objects, colliders):
         obj(
             "Driving Camera",
             components=[
-                {"type": "Camera", "fields": {"field_of_view": 60, "near": 0.2, "far": 330}},
+                {"type": "Camera", "fields": {"field_of_view": 60, "near": 0.2, "far": FAR}},
                 {"type": "VehicleCamera", "fields": {"distance": 7, "height": 1.2}},
             ],
         )

@@ -113,27 +113,30 @@ class Town:
         return self
 
     def build_ground(self):
+        """Grass round the town in chunk-sized tiles; inside it, asphalt only
+        where the streets are. Nothing is drawn under the blocks, whose own
+        tops and buildings cover them: each hidden layer would cost a
+        software rasteriser its pixels again."""
         g = self.ground_half
-        e = self.extent()
-        outer = e + self.outer_depth
-        # Asphalt inside the grid, grass outside it, in chunk-sized tiles.
+        town = self.extent() + self.outer_depth
         step = self.chunk
-        coords = sorted(set([-g, g] + [k * step for k in range(int(-g // step), int(g // step) + 1)]))
+        coords = sorted(set([-g, g, -town, town] + [k * step for k in range(int(-g // step), int(g // step) + 1)]))
         coords = [c for c in coords if -g <= c <= g]
-        for xa, xb in zip(coords, coords[1:]):
-            for za, zb in zip(coords, coords[1:]):
-                self.ground_tile(xa, za, xb, zb, e, outer)
+        for x0, x1 in zip(coords, coords[1:]):
+            for z0, z1 in zip(coords, coords[1:]):
+                if -town <= x0 and x1 <= town and -town <= z0 and z1 <= town:
+                    continue
+                self.mesh_for((x0 + x1) / 2, (z0 + z1) / 2).flat("city_grass", x0, z0, x1, z1, 0.0)
+        e = self.extent()
+        for c in self.lines:
+            self.road_strip(c, -e, e, along_z=True, y=0.0)
+            self.road_strip(c, -e, e, along_z=False, y=0.0)
+        # Each junction's square reaches into the blocks' rounded corners.
+        reach = ROAD_HALF + CORNER
+        for x in self.lines:
+            for z in self.lines:
+                self.mesh_for(x, z).flat("city_asphalt", x - reach, z - reach, x + reach, z + reach, 0.002)
         self.colliders.append(obj("Ground", position=(0, -1, 0), components=[box_collider((2 * g, 2, 2 * g))]))
-
-    def ground_tile(self, xa, za, xb, zb, e, outer):
-        """Asphalt where the tile overlaps the grid square, grass elsewhere."""
-        xs = sorted(set([xa, xb] + [v for v in (-e, e) if xa < v < xb]))
-        zs = sorted(set([za, zb] + [v for v in (-e, e) if za < v < zb]))
-        for x0, x1 in zip(xs, xs[1:]):
-            for z0, z1 in zip(zs, zs[1:]):
-                inside = -e <= x0 and x1 <= e and -e <= z0 and z1 <= e
-                m = self.mesh_for((x0 + x1) / 2, (z0 + z1) / 2)
-                m.flat("city_asphalt" if inside else "city_grass", x0, z0, x1, z1, 0.0)
 
     def build_roads(self):
         lo, hi = self.lines[0], self.lines[-1]
@@ -192,12 +195,15 @@ class Town:
         m = self.mesh_for((x0 + x1) / 2, (z0 + z1) / 2)
         shape = rounded_rect(x0, z0, x1, z1, CORNER)
         top = "city_grass" if kind == "park" else "city_pavement"
+        m.prism("city_kerb", shape, 0.0, KERB, top=None, cap=False)
+        inset = PAVEMENT + 0.5
         if kind == "park":
-            m.prism("city_kerb", shape, 0.0, KERB, top="city_pavement")
-            inner = rounded_rect(x0 + PAVEMENT, z0 + PAVEMENT, x1 - PAVEMENT, z1 - PAVEMENT, CORNER - 2)
+            inner = rounded_rect(x0 + PAVEMENT, z0 + PAVEMENT, x1 - PAVEMENT, z1 - PAVEMENT, 0.0)
             m.prism("city_kerb", inner, KERB, KERB + 0.02, top=top)
+            m.ring("city_pavement", shape, (x0 + PAVEMENT, z0 + PAVEMENT, x1 - PAVEMENT, z1 - PAVEMENT), KERB)
         else:
-            m.prism("city_kerb", shape, 0.0, KERB, top=top)
+            # Only the pavement: the buildings stand edge to edge behind it.
+            m.ring("city_pavement", shape, (x0 + inset, z0 + inset, x1 - inset, z1 - inset), KERB)
         # The kerb as the wheels feel it: the block less its corner squares.
         self.solid("Block", (x0 + CORNER, -0.5, z0), (x1 - CORNER, KERB, z1))
         self.solid("Block", (x0, -0.5, z0 + CORNER), (x0 + CORNER, KERB, z1 - CORNER))
@@ -248,7 +254,8 @@ class Town:
         self.solid("Tree", (x - 0.2, ground, z - 0.2), (x + 0.2, ground + 2.2, z + 0.2))
 
     def buildings(self, x0, z0, x1, z1, kind):
-        """Buildings round the block's edge, facing the streets; the middle is a yard."""
+        """Buildings round the block's edge, wall to wall, facing the streets;
+        the yard they close in is never seen from the street."""
         w, d = x1 - x0, z1 - z0
         cols = max(1, round(w / 24))
         rows = max(1, round(d / 24))
@@ -258,9 +265,9 @@ class Town:
                 if not edge:
                     continue
                 bx0 = x0 + w * i / cols
-                bx1 = x0 + w * (i + 1) / cols - 0.6
+                bx1 = x0 + w * (i + 1) / cols
                 bz0 = z0 + d * j / rows
-                bz1 = z0 + d * (j + 1) / rows - 0.6
+                bz1 = z0 + d * (j + 1) / rows
                 low, high = (8, 22) if kind == "outer" else (10, 40)
                 self.building(bx0, bz0, bx1, bz1, self.rng.uniform(low, high))
 
@@ -322,15 +329,15 @@ class Town:
                 self.road_strip(c, a, b, along_z=True)
                 self.road_strip(c, a, b, along_z=False)
 
-    def road_strip(self, c, a, b, along_z):
+    def road_strip(self, c, a, b, along_z, y=0.006):
         """Asphalt for a road on centre line c from a to b, in pieces per chunk."""
         s = a
         while s < b:
             t = min(b, (math.floor(s / self.chunk) + 1) * self.chunk)
             if along_z:
-                self.mesh_for(c, (s + t) / 2).flat("city_asphalt", c - ROAD_HALF, s, c + ROAD_HALF, t, 0.006)
+                self.mesh_for(c, (s + t) / 2).flat("city_asphalt", c - ROAD_HALF, s, c + ROAD_HALF, t, y)
             else:
-                self.mesh_for((s + t) / 2, c).flat("city_asphalt", s, c - ROAD_HALF, t, c + ROAD_HALF, 0.006)
+                self.mesh_for((s + t) / 2, c).flat("city_asphalt", s, c - ROAD_HALF, t, c + ROAD_HALF, y)
             s = t
 
     def middle_streets(self):

@@ -45,6 +45,18 @@ class LevelWindow : public WindowScene {
         draw_for(1.5);
     }
 
+    // The camera button pressed on to the view from above, a picture taken,
+    // and on round to the driving camera.
+    void look_from_above(int car) {
+        const std::string button = "/Canvas/HUD/Camera" + std::to_string(car);
+        for (int press = 0; press < 5; ++press) mouse_click(middle_of(button));
+        ASSERT_TRUE(active("/Cars/Car" + std::to_string(car) + "/Views/Top"));
+        draw_for(0.2);
+        EXPECT_GT(colour_count(picture("driving_level0_top")), 40u);
+        mouse_click(middle_of(button));
+        EXPECT_TRUE(active("/Driving Camera"));
+    }
+
     // The car set down in the level's bay: the zone there ends the level,
     // and the car's finishing camera frames it with the success marker.
     void park_in_the_bay(int level, int car) {
@@ -66,6 +78,7 @@ TEST_F(LevelWindow, EachCityLevelShowsItsStreetTheCarTheGuideAndItsBay) {
         EXPECT_GT(colour_count(start), 40u);
         expect_seen(car + "/Body", start);
         expect_seen("/Guide", start);
+        if (level == 0) look_from_above(level);
         park_in_the_bay(level, level);
         EXPECT_TRUE(active(car + "/Finish Camera"));
         const engine::GlImage bay = picture("driving_level" + std::to_string(level) + "_bay");
