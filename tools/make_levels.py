@@ -366,11 +366,12 @@ def car_instance(index, park_position):
         camera("Side", (-6.5, 2.0, 0.5), look_rotation((-6.5, 2.0, 0.5)), 1),
         camera("Top", (0, 14, -6), look_rotation((0, 14, -6)), 1),
     ]
-    # On the road side of the car: the bays are at the right-hand kerb.
-    finish = (-7.5, 3.5, 6.5)
+    # Over the road beside the car (the bays are at the right-hand kerb),
+    # clear of the light poles at the far kerb.
+    finish = (-4.5, 3.8, 8.5)
     finish_cam = camera("Finish Camera", finish, look_rotation(finish), 2)
     finish_cam["components"].append(
-        {"type": "Tween", "fields": {"property": "position", "from": vec(-9.5, 4.5, 8.3), "to": vec(*finish), "duration": 6, "ease": "out_quad"}}
+        {"type": "Tween", "fields": {"property": "position", "from": vec(-5.6, 4.8, 11), "to": vec(*finish), "duration": 6, "ease": "out_quad"}}
     )
     return {
         "prefab": "car%d" % index,

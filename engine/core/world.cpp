@@ -133,20 +133,26 @@ void World::tick(double real_dt) {
 }
 
 void World::run_starts() {
-    if (unstarted_.empty()) return;
-    std::vector<Ref<Component>> waiting;
-    // Index loop: a start() may add components, which join this pass.
+    // A component can start only once its on_enable has come: with none come
+    // since the last pass, the ones waiting (on inactive objects, most of a
+    // level's) still wait, and the list is not walked.
+    if (!starts_due_ || unstarted_.empty()) return;
+    starts_due_ = false;
+    size_t kept = 0;
+    // Index loop: a start() may add components, which join this pass. Those
+    // still waiting move down in place (kept never passes i).
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i].get();
         if (!c) continue;
         if (!c->awoken_ || !c->is_active_and_enabled()) {
-            waiting.push_back(unstarted_[i]);
+            if (kept != i) unstarted_[kept] = unstarted_[i];
+            ++kept;
             continue;
         }
         c->started_ = true;
         guarded(*c, "start", [c] { c->start(); });
     }
-    unstarted_ = std::move(waiting);
+    unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept), unstarted_.end());
 }
 
 void World::run_fixed_steps() {
@@ -292,6 +298,7 @@ void World::deliver_enable(Component& c) {
     // Not before its awake: an earlier awake may switch it off and on again.
     if (c.enable_delivered_ || !c.awoken_ || !c.alive() || !c.is_active_and_enabled()) return;
     c.enable_delivered_ = true;
+    starts_due_ = true;
     guarded(c, "on_enable", [&c] { c.on_enable(); });
 }
 

@@ -112,6 +112,8 @@ class World {
     std::vector<Component*> late_updaters_;
     std::vector<Component*> fixed_updaters_;
     std::vector<Ref<Component>> unstarted_;
+    // An on_enable has come since the last start pass: someone may start.
+    bool starts_due_ = false;
     std::vector<std::pair<int, std::function<void()>>> fixed_hooks_;
     int next_hook_id_ = 1;
     bool sweep_needed_ = false;
