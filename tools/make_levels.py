@@ -214,7 +214,7 @@ class Route:
 # ---------------------------------------------------------------- level content
 
 
-def gate(name, centre, heading, path_name):
+def gate(name, centre, heading):
     """A checkpoint zone across the carriageway with its arch; the arch is a
     child, so it goes when the zone is passed."""
     width = 2 * ROAD_HALF + 0.4
@@ -311,7 +311,7 @@ def level_root(index, route, parked_seed):
     children = []
     for n, (k, t) in enumerate(route.checkpoints):
         a, u, d = route.segment(k)
-        children.append(gate("Checkpoint%d" % (n + 1), route.lane(k, t, 0), heading_of(*u), "checkpoint"))
+        children.append(gate("Checkpoint%d" % (n + 1), route.lane(k, t, 0), heading_of(*u)))
     centre, heading = route.bay()
     children.append(park_zone(centre, heading))
     arrows = []
