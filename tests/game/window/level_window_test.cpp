@@ -64,7 +64,7 @@ class LevelWindow : public WindowScene {
         engine::Transform& body = obj("/Cars/Car" + std::to_string(car))->transform();
         body.set_position(bay.position() + glm::vec3(0, 0.4f, 0));
         body.set_rotation(bay.rotation());
-        draw_for(2);
+        draw_for(1);
     }
 };
 
