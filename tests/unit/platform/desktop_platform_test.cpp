@@ -39,8 +39,15 @@ int zombie_children() {
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
         std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream file(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // Another process may end between the listing and the read (the read
+        // then throws); it was no zombie of ours, which stay until reaped.
+        std::string stat;
+        try {
+            std::ifstream file(entry.path() / "stat");
+            stat.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            continue;
+        }
         std::size_t name_end = stat.rfind(')');
         if (name_end == std::string::npos) continue;
         std::istringstream rest(stat.substr(name_end + 1));
