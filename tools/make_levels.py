@@ -591,8 +591,8 @@ def lighting():
 
 
 def scene_rig(manager, manager_type, starts, levels, town_objects, colliders):
-    spare = [(-20 + 10 * k, -390 + 0.0) for k in range(5)]
-    cars = [car_instance(k, (spare[k][0], spare[k][1])) for k in range(5)]
+    # Out of sight near the world's edge until the manager places the chosen one.
+    cars = [car_instance(k, (-20 + 10 * k, -390)) for k in range(5)]
     objects = [lighting()]
     objects.append(obj("Town", children=town_objects))
     objects.append(obj("Solids", children=colliders))

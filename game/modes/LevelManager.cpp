@@ -81,7 +81,8 @@ void LevelManager::CompleteGame() {
 }
 
 engine::Routine LevelManager::LoadComplete() {
-    return ad_break_then_show(&ModeManager::CompletePanel, table().top_banner_first, false);
+    return ad_break_then_show(&ModeManager::CompletePanel, table().top_banner_first,
+                              AfterBreak::Nothing);
 }
 
 void LevelManager::FailGame() {
@@ -91,7 +92,8 @@ void LevelManager::FailGame() {
 }
 
 engine::Routine LevelManager::LoadFail() {
-    return ad_break_then_show(&ModeManager::FailPanel, table().top_banner_first, false);
+    return ad_break_then_show(&ModeManager::FailPanel, table().top_banner_first,
+                              AfterBreak::Nothing);
 }
 
 void LevelManager::Next() {

@@ -170,19 +170,23 @@ void ModeManager::PauseGame() {
 }
 
 engine::Routine ModeManager::ad_break_then_show(engine::Ref<engine::GameObject> ModeManager::*panel,
-                                                bool top_first, bool stop_time) {
+                                                bool top_first, AfterBreak after) {
+    if (after == AfterBreak::LoadMenu) engine::Time::set_time_scale(1);
     begin_ad_break();
     co_await engine::wait_seconds(kAdBreak);
     middle_of_ad_break();
     co_await engine::wait_seconds(kAdBreak);
     end_ad_break(top_first);
     engine::set_active(this->*panel, true);
-    if (stop_time) engine::Time::set_time_scale(0);
+    if (after == AfterBreak::StopTime) engine::Time::set_time_scale(0);
+    if (after != AfterBreak::LoadMenu) co_return;
+    co_await engine::wait_seconds(kHomeLoading);
+    load("MainMenu");
 }
 
 // The world runs on through the break; time stops with the panel.
 engine::Routine ModeManager::LoadingPause() {
-    return ad_break_then_show(&ModeManager::PausePanel, false, true);
+    return ad_break_then_show(&ModeManager::PausePanel, false, AfterBreak::StopTime);
 }
 
 void ModeManager::ResumeGame() {
@@ -194,20 +198,11 @@ void ModeManager::ResumeGame() {
 
 void ModeManager::Home() {
     hide_end_panels();
-    engine::Time::set_time_scale(1);
     engine::start_routine(this, LoadHome());
 }
 
 engine::Routine ModeManager::LoadHome() {
-    engine::Time::set_time_scale(1);
-    begin_ad_break();
-    co_await engine::wait_seconds(kAdBreak);
-    middle_of_ad_break();
-    co_await engine::wait_seconds(kAdBreak);
-    end_ad_break(false);
-    engine::set_active(LoadingPanel, true);
-    co_await engine::wait_seconds(kHomeLoading);
-    load("MainMenu");
+    return ad_break_then_show(&ModeManager::LoadingPanel, false, AfterBreak::LoadMenu);
 }
 
 void ModeManager::Restart() {

@@ -94,9 +94,12 @@ class ModeManager : public engine::Behaviour {
     void begin_ad_break();
     void middle_of_ad_break();
     void end_ad_break(bool top_first);
-    // A whole ad break, then `panel` shown (and time stopped when asked).
+    // What follows the panel at the end of an ad break.
+    enum class AfterBreak { Nothing, StopTime, LoadMenu };
+    // A whole ad break, then `panel` shown, then time stopped, or the menu
+    // loaded a few seconds later (time running again first), when asked.
     engine::Routine ad_break_then_show(engine::Ref<engine::GameObject> ModeManager::*panel,
-                                       bool top_first, bool stop_time);
+                                       bool top_first, AfterBreak after);
     void hide_end_panels();
     void show_bottom_banner();
     void load(const char* scene);

@@ -103,6 +103,9 @@ void RouteGuide::turn_towards(const glm::vec3& direction) {
 }
 
 void RouteGuide::show(bool visible) {
+    // The renderers are walked only when the arrow appears or goes.
+    if (visibility_set_ && visible == shown_) return;
     enable_route_renderers(game_object(), visible);
     shown_ = visible;
+    visibility_set_ = true;
 }

@@ -49,4 +49,5 @@ class RouteGuide : public engine::Behaviour {
     // Shown last frame: an arrow that appears faces its target at once
     // instead of swinging in from wherever it was left.
     bool shown_ = false;
+    bool visibility_set_ = false;  // the renderers were set once at least
 };
