@@ -12,32 +12,17 @@ car from its start through every checkpoint into its bay.
 Python standard library only; run from anywhere."""
 
 import argparse
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from citykit import Mesh, audio, binding, box_collider, button, cube, heading_of, label, obj, panel, rect, renderer, vec  # noqa: E402
+from citykit import Mesh, audio, box_collider, cube, heading_of, obj, renderer  # noqa: E402
+from levelrig import PARKED_PAINT, Output, barrier, cone, guide_object, manager_fields, parked_car, scene_rig, view_components  # noqa: E402
 from town import LANE, ROAD_HALF, Town  # noqa: E402
 
 TOOL = "tools/make_levels.py"
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-# The five cars as the prefabs build them: collider size, height of the
-# origin above the road at rest, wheel positions and radius.
-CARS = [
-    {"size": (1.82, 1.125, 3.78), "centre_y": 0.7125, "rest": 0.233, "wheels": (0.78, 1.2, -1.2), "radius": 0.33},
-    {"size": (1.9, 1.055, 4.68), "centre_y": 0.6725, "rest": 0.243, "wheels": (0.82, 1.45, -1.45), "radius": 0.34},
-    {"size": (2.02, 1.5, 4.68), "centre_y": 0.95, "rest": 0.323, "wheels": (0.88, 1.45, -1.45), "radius": 0.42},
-    {"size": (1.98, 0.825, 4.38), "centre_y": 0.5375, "rest": 0.233, "wheels": (0.86, 1.4, -1.35), "radius": 0.33},
-    {"size": (1.98, 1.375, 5.28), "centre_y": 0.8875, "rest": 0.303, "wheels": (0.86, 1.75, -1.55), "radius": 0.4},
-]
-SWITCHERS = ["cameraswitcher", "cameraswitcher1", "cameraswitcher2", "cameraswitcher3", "cameraswitcher4"]
-MANAGER = "/Manager"
-CANVAS = "/Canvas"
-CONTROLS = "/Canvas/Controls"
 
 # Speeds of the scripted drives, km/h.
 CRUISE, TURN_IN, TURNING, CREEP = 40, 24, 18, 10
@@ -74,7 +59,6 @@ MATERIALS = {
     "parked_green": {"color": [0.2, 0.45, 0.3, 1]},
     "parked_windows": {"color": [0.12, 0.16, 0.2, 1]},
 }
-PARKED_PAINT = ["parked_red", "parked_blue", "parked_silver", "parked_green"]
 
 
 # ---------------------------------------------------------------- routes
@@ -238,18 +222,6 @@ def road_arrow(name, centre, heading, kind):
     return obj(name, position=(centre[0], 0.02, centre[1]), rotation=(0, heading, 0), scale=(0.22, 1, 0.5), components=[renderer("plane", "road_arrow_" + kind)])
 
 
-def parked_car(name, centre, heading, model, paint):
-    car = CARS[model]
-    wx, wf, wr = car["wheels"]
-    wheels = []
-    for wname, x, z in (("FL", -wx, wf), ("FR", wx, wf), ("RL", -wx, wr), ("RR", wx, wr)):
-        d = car["radius"] * 2
-        wheels.append(obj(wname, position=(x, car["radius"] - car["rest"], z), scale=(0.254, d, d), components=[renderer("wheel", "tyre", "car%d_rims" % model)]))
-    sx, sy, sz = car["size"]
-    body = obj("Body", components=[renderer("car%d" % model, paint, "parked_windows", "car_lights", "car_trim"), box_collider((sx, sy, sz), center=(0, car["centre_y"], 0))])
-    return obj(name, position=(centre[0], car["rest"], centre[1]), rotation=(0, heading, 0), children=[body] + wheels)
-
-
 def roadworks(name, route, k, t0, t1):
     """Barriers across the right lane at both ends, cones along the line."""
     a, u, d = route.segment(k)
@@ -264,21 +236,6 @@ def roadworks(name, route, k, t0, t1):
         p = route.lane(k, t, 0.35)
         parts.append(cone("Cone", p))
     return obj(name, children=parts)
-
-
-def barrier():
-    out = []
-    for i in range(4):
-        x = -1.5 + 0.375 + i * 0.75
-        out.append(cube("Stripe", (x, 0.8, 0), (0.75, 0.3, 0.12), "barrier_red" if i % 2 == 0 else "barrier_white"))
-    out.append(cube("LegL", (-1.3, 0.4, 0), (0.1, 0.8, 0.5), "barrier_white"))
-    out.append(cube("LegR", (1.3, 0.4, 0), (0.1, 0.8, 0.5), "barrier_white"))
-    out.append(obj("Solid", position=(0, 0.5, 0), components=[box_collider((3.0, 1.0, 0.5))]))
-    return out
-
-
-def cone(name, p):
-    return obj(name, position=(p[0], 0, p[1]), components=[renderer("prop_cone", "cone", "cone_band"), box_collider((0.34, 0.7, 0.34), center=(0, 0.35, 0))])
 
 
 def park_zone(centre, heading):
@@ -336,322 +293,6 @@ def level_root(index, route, parked_seed):
         children.append(obj("Parked Cars", children=cars))
     return obj("Level%d" % index, active=False, children=children)
 
-
-# ---------------------------------------------------------------- the rig
-
-
-def look_rotation(offset, look_y=0.8):
-    """Euler angles of a camera at `offset` from a point at look_y looking at it."""
-    dx, dy, dz = -offset[0], look_y - offset[1], -offset[2]
-    yaw = math.degrees(math.atan2(dx, dz))
-    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
-    return (pitch, yaw, 0)
-
-
-# The view ends where the fog does: what lies beyond would still cost a
-# software rasteriser its depth tests.
-FAR = 210
-
-
-def camera(name, position, rotation, depth, active=False, fov=60, far=FAR):
-    return obj(name, active=active, position=position, rotation=rotation, components=[{"type": "Camera", "fields": {"field_of_view": fov, "depth": depth, "near": 0.2, "far": far}}])
-
-
-def car_instance(index, park_position):
-    """A car of the showroom, parked out of sight until the manager places
-    it; its finishing camera and four extra views ride with it."""
-    views = [
-        camera("Bonnet", (0, 1.25, 0.6), (4, 0, 0), 1),
-        camera("Wheel", (1.3, 0.5, -2.4), (2, -12, 0), 1),
-        camera("Side", (-6.5, 2.0, 0.5), look_rotation((-6.5, 2.0, 0.5)), 1),
-        camera("Top", (0, 14, -6), look_rotation((0, 14, -6)), 1),
-    ]
-    # Over the road beside the car (the bays are at the right-hand kerb),
-    # clear of the light poles at the far kerb.
-    finish = (-4.5, 3.8, 8.5)
-    finish_cam = camera("Finish Camera", finish, look_rotation(finish), 2)
-    finish_cam["components"].append(
-        {"type": "Tween", "fields": {"property": "position", "from": vec(-5.6, 4.8, 11), "to": vec(*finish), "duration": 6, "ease": "out_quad"}}
-    )
-    return {
-        "prefab": "car%d" % index,
-        "name": "Car%d" % index,
-        "active": False,
-        "position": vec(park_position[0], CARS[index]["rest"], park_position[1]),
-        "children": [obj("Views", children=views), finish_cam],
-    }
-
-
-def sound_objects(music):
-    comps = [{"type": "SoundController", "fields": {"click": "/Sound/Click#AudioSource", "BGMusic": "/Sound/Music#AudioSource"}}]
-    return obj(
-        "Sound",
-        components=comps,
-        children=[
-            obj("Music", components=[audio(music, 0.5, loop=True)]),
-            obj("Click", components=[audio("click")]),
-            obj("Checkpoint", components=[audio("checkpoint")]),
-            obj("Failed", components=[audio("fail")]),
-        ],
-    )
-
-
-# ---------------------------------------------------------------- UI
-
-
-def controls():
-    """The three control schemes; the vehicle package shows the chosen one."""
-    c = CONTROLS + "#VehicleControlCanvas"
-
-    def hold(name, text, at, size, press, release, colour=(1, 1, 1, 0.85), anchor=(0, 0), arg_press=None, arg_release=None):
-        return button(
-            name,
-            text,
-            rect(anchor, at=at, size=size),
-            colour=colour,
-            sprite="button_square",
-            font=34,
-            on_press=[binding(c, press, arg_press)],
-            on_release=[binding(c, release, arg_release)],
-        )
-
-    pedal_colour = (0.2, 0.75, 0.35, 0.9)
-    brake_colour = (0.85, 0.25, 0.2, 0.9)
-    pedals = [
-        hold("Throttle", "GO", (-110, 120), (150, 190), "press_throttle", "release_throttle", pedal_colour, anchor=(1, 0)),
-        hold("Brake", "BRAKE", (-280, 100), (150, 150), "press_brake", "release_brake", brake_colour, anchor=(1, 0)),
-    ]
-    touch = obj(
-        "Buttons",
-        components=[rect((0, 0), (1, 1), size=(0, 0))],
-        children=[
-            hold("Left", "<", (110, 110), (150, 150), "press_steer_left", "release_steer_left"),
-            hold("Right", ">", (280, 110), (150, 150), "press_steer_right", "release_steer_right"),
-            hold("Handbrake", "HAND", (-200, 290), (130, 90), "press_handbrake", "release_handbrake", (0.95, 0.7, 0.2, 0.9), anchor=(1, 0)),
-        ]
-        + pedals,
-    )
-    tilt = obj(
-        "Tilt",
-        active=False,
-        components=[rect((0, 0), (1, 1), size=(0, 0))],
-        children=[label("Hint", "TILT TO STEER", rect((0, 0), at=(200, 60), size=(360, 50)), font=26)] + pedals,
-    )
-    wheel = obj(
-        "Wheel",
-        active=False,
-        components=[rect((0, 0), (1, 1), size=(0, 0))],
-        children=[
-            hold("WheelLeft", "(", (100, 130), (170, 200), "set_steering", "set_steering", arg_press=-100, arg_release=0),
-            hold("WheelRight", ")", (280, 130), (170, 200), "set_steering", "set_steering", arg_press=100, arg_release=0),
-        ]
-        + pedals,
-    )
-    indicators = obj(
-        "Indicators",
-        components=[rect((0.5, 0), at=(0, 50), size=(300, 70))],
-        children=[
-            button("IndicatorLeft", "<<", rect((0.5, 0.5), at=(-80, 0), size=(110, 64)), colour=(0.2, 0.3, 0.4, 0.85), on_click=[binding(c, "indicator_left")]),
-            button("IndicatorRight", ">>", rect((0.5, 0.5), at=(80, 0), size=(110, 64)), colour=(0.2, 0.3, 0.4, 0.85), on_click=[binding(c, "indicator_right")]),
-        ],
-    )
-    return obj(
-        "Controls",
-        components=[
-            rect((0, 0), (1, 1), size=(0, 0)),
-            {"type": "VehicleControlCanvas", "fields": {"touch_buttons": CONTROLS + "/Buttons", "tilt": CONTROLS + "/Tilt", "steering_wheel": CONTROLS + "/Wheel"}},
-        ],
-        children=[touch, tilt, wheel, indicators],
-    )
-
-
-def hud(manager_type, levels):
-    m = MANAGER + "#" + manager_type
-    view = MANAGER + "#cameraas"
-    drag = MANAGER + "#draghandler"
-    top_left = (0, 1)
-    cams = []
-    for k in range(5):
-        cams.append(
-            {
-                "prefab": "ui_button",
-                "name": "Camera%d" % k,
-                "active": False,
-                "components": [
-                    rect(top_left, at=(250, -60), size=(150, 64)),
-                    {"type": "Image", "fields": {"color": [0.2, 0.3, 0.45, 0.85]}},
-                    {"type": SWITCHERS[k], "fields": {"cam1": "/Driving Camera", "cam2": "/Cars/Car%d/Views/Bonnet" % k, "cam3": "/Cars/Car%d/Views/Wheel" % k, "cam4": "/Cars/Car%d/Views/Side" % k, "cam5": "/Cars/Car%d/Views/Top" % k}},
-                    {"type": "Button", "fields": {"on_click": [binding(CANVAS + "/HUD/Camera%d#%s" % (k, SWITCHERS[k]), "cam_car1")]}},
-                ],
-                "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "CAMERA", "font_size": 24}}]}],
-            }
-        )
-    items = [
-        button("Pause", "II", rect(top_left, at=(70, -60), size=(90, 64)), colour=(0.1, 0.12, 0.2, 0.85), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "PauseGame")]),
-        button("Near", "NEAR", rect(top_left, at=(410, -60), size=(130, 64)), colour=(0.2, 0.3, 0.45, 0.85), font=24, on_click=[binding(view, "Gare")]),
-        button("Far", "FAR", rect(top_left, at=(550, -60), size=(110, 64)), colour=(0.2, 0.3, 0.45, 0.85), font=24, on_click=[binding(view, "revrr")]),
-        button(
-            "AirBrake",
-            "AIR BRAKE",
-            rect((1, 1), at=(-140, -60), size=(220, 64)),
-            colour=(0.45, 0.3, 0.55, 0.85),
-            font=24,
-            on_press=[binding(drag, "ondd")],
-            on_release=[binding(drag, "onupp")],
-        ),
-    ]
-    if levels:
-        items.append(label("Level", "", rect((0.5, 1), at=(0, -50), size=(400, 50)), font=30))
-    return obj("HUD", components=[rect((0, 0), (1, 1), size=(0, 0))], children=cams + items)
-
-
-def pause_panel(m, with_levels):
-    buttons = [
-        # Named Back, so the phone's back button (Esc) resumes.
-        ("Back", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1)),
-        ("Restart", "RESTART", "Restart", None),
-        ("Controls", "CONTROLS", "chnage_rcc_control", (0.25, 0.45, 0.7, 1)),
-        ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1)),
-    ]
-    children = [label("Title", "PAUSED", rect(at=(0, 200), size=(600, 80)), font=56)]
-    for n, (name, text, op, colour) in enumerate(buttons):
-        children.append(button(name, text, rect(at=(0, 90 - n * 90), size=(320, 72)), colour=colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
-    quality = []
-    for level, text in enumerate(["LOW", "MEDIUM", "HIGH"]):
-        quality.append(button("Quality%d" % level, text, rect(at=(-170 + 170 * level, -280), size=(150, 56)), colour=(0.3, 0.32, 0.38, 1), font=24, on_click=[binding(m, "GraphicChange", level * 2 + 1)]))
-    if with_levels:
-        children += quality
-    return panel("Pause", children)
-
-
-def result_panel(name, title, colour, m, next_button):
-    children = [label("Title", title, rect(at=(0, 170), size=(800, 90)), font=60, colour=colour)]
-    if next_button:
-        children.append(label("Reward", "+800 COINS", rect(at=(0, 80), size=(500, 60)), font=38, colour=(1, 0.9, 0.45, 1)))
-        children.append(button("Next", "NEXT", rect(at=(0, -30), size=(320, 76)), colour=(0.2, 0.7, 0.35, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Next")]))
-    children.append(button("Restart", "RESTART", rect(at=(-180, -140), size=(300, 72)), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Restart")]))
-    # Named Back: at the end of a level the phone's back button goes home.
-    children.append(button("Back", "HOME", rect(at=(180, -140), size=(300, 72)), colour=(0.55, 0.18, 0.18, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Home")]))
-    return panel(name, children)
-
-
-def canvas(manager_type, levels):
-    m = MANAGER + "#" + manager_type
-    fade = {
-        "prefab": "ui_panel",
-        "name": "Black",
-        "active": False,
-        "components": [
-            {"type": "Image", "fields": {"color": [0, 0, 0, 1], "raycast_target": False}},
-            {"type": "Tween", "fields": {"property": "color", "from_color": [0, 0, 0, 1], "to_color": [0, 0, 0, 0], "duration": 1.2}},
-        ],
-    }
-    ad_loading = panel("AdLoading", [label("Text", "LOADING AD...", rect(size=(600, 80)), font=44)], colour=(0, 0, 0, 0.75))
-    loading = {
-        "prefab": "ui_panel",
-        "name": "Loading",
-        "active": False,
-        "components": [{"type": "Image", "fields": {"sprite": "loading_background", "color": [1, 1, 1, 1]}}],
-        "children": [label("Text", "LOADING...", rect((0.5, 0), at=(0, 80), size=(600, 80)), font=44)],
-    }
-    children = [controls(), hud(manager_type, levels), fade]
-    children.append(pause_panel(m, levels))
-    if levels:
-        children.append(result_panel("Complete", "LEVEL COMPLETE", (0.55, 1, 0.6, 1), m, True))
-        children.append(result_panel("Fail", "LEVEL FAILED", (1, 0.5, 0.45, 1), m, False))
-    children += [ad_loading, loading]
-    return obj("Canvas", components=[{"type": "Canvas", "fields": {"reference_resolution": [1280, 720], "sort_order": 10}}], children=children)
-
-
-# ---------------------------------------------------------------- scenes
-
-
-def lighting():
-    return obj(
-        "Sun",
-        components=[
-            {
-                "type": "SceneLighting",
-                "fields": {
-                    "sun_rotation": [50, -35, 0],
-                    "sun_intensity": 1.05,
-                    "ambient_color": [0.5, 0.53, 0.58, 1],
-                    # One colour: a plain sky is the clear colour, where a
-                    # gradient would cost a pass over the whole view.
-                    "sky_horizon_color": [0.62, 0.76, 0.91, 1],
-                    "sky_zenith_color": [0.62, 0.76, 0.91, 1],
-                    "fog_color": [0.62, 0.76, 0.91, 1],
-                    "fog_start": 70,
-                    "fog_end": 205,
-                    "shadow_distance": 90,
-                },
-            }
-        ],
-    )
-
-
-def scene_rig(manager, manager_type, starts, levels, town_objects, colliders):
-    # Out of sight near the world's edge until the manager places the chosen one.
-    cars = [car_instance(k, (-20 + 10 * k, -390)) for k in range(5)]
-    objects = [lighting()]
-    objects.append(obj("Town", children=town_objects))
-    objects.append(obj("Solids", children=colliders))
-    if levels:
-        objects.append(obj("Levels", children=levels))
-    objects.append(obj("Starts", children=starts))
-    objects.append(obj("Cars", children=cars))
-    objects.append(
-        obj(
-            "Driving Camera",
-            components=[
-                {"type": "Camera", "fields": {"field_of_view": 60, "near": 0.2, "far": FAR}},
-                {"type": "VehicleCamera", "fields": {"distance": 7, "height": 1.2}},
-            ],
-        )
-    )
-    objects.append(sound_objects("music"))
-    objects.append(canvas(manager_type, bool(levels)))
-    objects.append(manager)
-    return {"objects": objects}
-
-
-def manager_fields(levels_count):
-    fields = {
-        "players": ["/Cars/Car%d" % k for k in range(5)],
-        "button_camera": ["/Canvas/HUD/Camera%d" % k for k in range(5)],
-        "PausePanel": "/Canvas/Pause",
-        "ADLoading": "/Canvas/AdLoading",
-        "LoadingPanel": "/Canvas/Loading",
-        "ui_buttons": CONTROLS,
-        "rccamera": "/Driving Camera",
-    }
-    if levels_count:
-        fields.update(
-            {
-                "starting_positions": ["/Starts/Start%d" % k for k in range(levels_count)],
-                "levels": ["/Levels/Level%d" % k for k in range(levels_count)],
-                "anim_camers": ["/Cars/Car%d/Finish Camera" % k for k in range(5)],
-                "cps": "/Sound/Checkpoint",
-                "FailedSound": "/Sound/Failed#AudioSource",
-                "CompletePanel": "/Canvas/Complete",
-                "NextBtn": "/Canvas/Complete/Next",
-                "FailPanel": "/Canvas/Fail",
-                "blackpanel": "/Canvas/Black",
-            }
-        )
-    return fields
-
-
-def view_components():
-    return [
-        {"type": "cameraas", "fields": {"rcccam": "/Driving Camera"}},
-        {"type": "draghandler", "fields": {"players": ["/Cars/Car%d" % k for k in range(5)]}},
-    ]
-
-
-def guide_object(levels):
-    """The arrow over the car that points to the next checkpoint, then the bay."""
-    return obj("Guide", components=[renderer("guide_arrow", "guide_arrow"), {"type": "RouteGuide", "fields": {"levels": levels, "offset": [0, 2.2, 5]}}])
 
 
 def driving_city():
@@ -792,49 +433,6 @@ def drive_script(scene, level, route, car):
     return "\n".join(lines) + "\n"
 
 
-# ---------------------------------------------------------------- output
-
-
-class Output:
-    def __init__(self, check):
-        self.check = check
-        self.stale = []
-        self.written = set()
-
-    def leftovers(self, folder, prefixes):
-        """Files of ours in a folder that this run did not make: removed, or
-        reported when checking."""
-        for name in sorted(os.listdir(os.path.join(ROOT, folder))):
-            path = "%s/%s" % (folder, name)
-            if name.startswith(prefixes) and path not in self.written:
-                if self.check:
-                    self.stale.append(path + " (no longer made)")
-                else:
-                    os.remove(os.path.join(ROOT, path))
-
-    def text(self, path, text):
-        self.written.add(path)
-        full = os.path.join(ROOT, path)
-        if self.check:
-            try:
-                with open(full, encoding="utf-8") as f:
-                    if f.read() == text:
-                        return
-            except OSError:
-                pass
-            self.stale.append(path)
-            return
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-
-    def json(self, path, data):
-        self.text(path, json.dumps(data, indent=1) + "\n")
-
-    def mesh(self, path, mesh):
-        self.text(path, mesh.obj_text(TOOL))
-
-
 def town_meshes(out, town):
     objects = []
     for (i, j), mesh in sorted(town.meshes.items()):
@@ -849,7 +447,7 @@ def main():
     parser = argparse.ArgumentParser(description="Make the city and free-roam scenes.")
     parser.add_argument("--check", action="store_true", help="only report files that are out of date")
     args = parser.parse_args()
-    out = Output(args.check)
+    out = Output(args.check, TOOL)
 
     for name, fields in MATERIALS.items():
         out.json("content/materials/%s.json" % name, fields)

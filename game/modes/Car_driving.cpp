@@ -1,19 +1,15 @@
 #include "game/modes/Car_driving.h"
 
-#include "engine/core/world.h"
 #include "game/shell/PrefKeys.h"
 
 void Car_driving::describe(engine::TypeInfo<Car_driving>& t) {
     t.static_field("_instance", &Car_driving::_instance);
     t.field("ui_buttons", &Car_driving::ui_buttons);
+    t.op("gameworkfunctions",
+         static_cast<void (Car_driving::*)()>(&Car_driving::gameworkfunctions));
     // The cycle of every manager, under the name the city scene binds.
     t.op("chnage_rcc_control",
          static_cast<void (Car_driving::*)()>(&Car_driving::chnage_rcc_control));
-}
-
-Car_driving* Car_driving::instance() {
-    if (!_instance) _instance = engine::find_first<Car_driving>();
-    return _instance.get();
 }
 
 const ModeTable& Car_driving::table() const {

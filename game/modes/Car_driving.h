@@ -14,9 +14,7 @@ class Car_driving : public LevelManager {
     static inline engine::Ref<Car_driving> _instance;
     engine::Ref<engine::GameObject> ui_buttons;
 
-    // The live manager: the cached one, else the first of the loaded scene
-    // (cached then); null when there is none.
-    static Car_driving* instance();
+    static Car_driving* instance() { return cached_instance(_instance); }
 
     const ModeTable& table() const override;
     engine::GameObject* controls() const override { return ui_buttons.get(); }

@@ -16,7 +16,6 @@ void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.field("blackpanel", &LevelManager::blackpanel);
     t.field("FailedSound", &LevelManager::FailedSound);
     t.op("changepositions", &LevelManager::changepositions);
-    t.op("gameworkfunctions", &LevelManager::gameworkfunctions);
     t.op("CompleteGame", &LevelManager::CompleteGame);
     t.op("FailGame", &LevelManager::FailGame);
     t.op("Next", &LevelManager::Next);

@@ -14,6 +14,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/world.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +32,14 @@ struct ModeTable {
     bool near_camera_on_place;  // the driving camera at distance 7, height 1.2
     bool top_banner_first;      // the order of the banners at the end of completion
 };
+
+// A mode's single manager: the cached one, else the first of the loaded
+// scene (cached then); null when there is none.
+template <class Manager>
+Manager* cached_instance(engine::Ref<Manager>& cache) {
+    if (!cache) cache = engine::find_first<Manager>();
+    return cache.get();
+}
 
 class ModeManager : public engine::Behaviour {
     ENGINE_COMPONENT(ModeManager, engine::Behaviour)

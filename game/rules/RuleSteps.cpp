@@ -1,8 +1,11 @@
 #include "game/rules/RuleSteps.h"
 
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/modes/LevelManager.h"
@@ -25,12 +28,38 @@ void finishing_camera(LevelManager& manager) {
     engine::set_active(manager.rccamera, false);
 }
 
+// Child `index` of a zone shown or hidden; a zone with fewer children is
+// reported and left as it is.
+void set_child_active(engine::GameObject& zone, size_t index, bool active) {
+    if (index < zone.child_count()) {
+        zone.child(index)->set_active(active);
+        return;
+    }
+    engine::Log::error("the parking zone " + zone.path() + " has no child " +
+                       std::to_string(index) + " to " + (active ? "show" : "hide"));
+}
+
+void show_markers(engine::GameObject& zone, ParkMarkers markers) {
+    if (markers == ParkMarkers::ShowFirst) {
+        activate_first_child(zone, true);
+        return;
+    }
+    set_child_active(zone, 0, false);
+    set_child_active(zone, 1, true);
+    set_child_active(zone, 2, true);
+}
+
+}  // namespace
+
 void stop_music() {
     SoundController* sounds = SoundController::Instance.get();
     if (engine::AudioSource* music = sounds ? sounds->BGMusic.get() : nullptr) music->stop();
 }
 
-}  // namespace
+void freeze_car(LevelManager& manager) {
+    engine::GameObject* car = manager.current_car();
+    if (auto* body = car ? car->get_component<engine::RigidBody>() : nullptr) body->freeze_all();
+}
 
 void checkpoint(engine::Behaviour& rule, LevelManager& manager, engine::Collider& zone) {
     engine::GameObject& zone_object = zone.game_object();
@@ -46,13 +75,12 @@ void checkpoint_effect_off(LevelManager& manager) {
     if (engine::GameObject* car = manager.current_car()) activate_first_child(*car, false);
 }
 
-void park(LevelManager& manager, engine::Collider& zone) {
+void park(LevelManager& manager, engine::Collider& zone, ParkMarkers markers) {
     engine::GameObject& zone_object = zone.game_object();
     finishing_camera(manager);
     stop_music();
-    activate_first_child(zone_object, true);
-    engine::GameObject* car = manager.current_car();
-    if (auto* body = car ? car->get_component<engine::RigidBody>() : nullptr) body->freeze_all();
+    show_markers(zone_object, markers);
+    freeze_car(manager);
     if (auto* sound = zone_object.get_component_in_children<engine::AudioSource>()) sound->play();
     manager.schedule("CompleteGame", kCompleteDelay);
 }

@@ -25,9 +25,19 @@ inline constexpr double kCompleteDelay = 6;
 void checkpoint(engine::Behaviour& rule, LevelManager& manager, engine::Collider& zone);
 // `ppoff`: the current car's effect off again.
 void checkpoint_effect_off(LevelManager& manager);
+// How a parking zone shows that the car is in: its first child (a success
+// marker) shown, or, in the parking challenges, its first child (the target
+// marker) hidden and the next two (success markers) shown.
+enum class ParkMarkers { ShowFirst, TargetForSuccess };
+
 // The parking zone ends the level: the finishing camera, the music stopped,
-// the zone's success marker (first child) shown, the car frozen where it
-// is, the zone's success sound, the manager's CompleteGame in 6 seconds.
-void park(LevelManager& manager, engine::Collider& zone);
+// the zone's markers, the car frozen where it is, the zone's success sound,
+// the manager's CompleteGame in 6 seconds.
+void park(LevelManager& manager, engine::Collider& zone, ParkMarkers markers);
+
+// The background music of the scene's sound controller stopped.
+void stop_music();
+// The current car's body frozen in every position and rotation.
+void freeze_car(LevelManager& manager);
 
 }  // namespace rule_steps

@@ -17,7 +17,7 @@ void car_drivig_colision::on_trigger_enter(engine::Collider& zone) {
     if (tag == rule_steps::kCheckpointTag)
         rule_steps::checkpoint(*this, *manager, zone);
     else if (tag == rule_steps::kParkTag)
-        rule_steps::park(*manager, zone);
+        rule_steps::park(*manager, zone, rule_steps::ParkMarkers::ShowFirst);
 }
 
 void car_drivig_colision::ppoff() {
