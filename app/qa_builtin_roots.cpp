@@ -90,6 +90,9 @@ void add_builtin_roots(QaConsole& console) {
     console.add_root("app.quit_requested", [&app](const std::string&) {
         return read_only(app.platform().quit_requested());
     });
+    console.add_root("app.vibrations", [&app](const std::string&) {
+        return read_only(static_cast<int32_t>(app.platform().vibrate_count()));
+    });
 }
 
 }  // namespace cargame

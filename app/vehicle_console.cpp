@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,20 +216,61 @@ void add_hit(QaConsole& console) {
 // `drive to <x> <z> <kmh>`: the car steers for a point of the ground and
 // keeps to a speed through the same inputs a driver uses, frame by frame,
 // until it has reached the point (or, frozen in place, can go no further). A
-// scripted drive thus follows a road's waypoints however the physics carries it.
-constexpr float kArrival = 3.0f;
+// scripted drive thus follows a road's waypoints however the physics carries
+// it. A negative speed reverses to the point, as into a parking bay. A drive
+// that follows straight on another that arrived takes its line from that
+// one's point, so a chain of them follows the polyline of its points.
 constexpr float kPassedWithin = 8.0f;
+constexpr float kTopDriveSpeed = 200;  // km/h either way
 constexpr double kDriveToLimit = 120;  // game seconds before the drive gives up
+constexpr float kWheelBase = 2.6f;     // the cars' axles are about this far apart
 
 struct DriveTarget {
-    glm::vec2 from{0};  // where the car was when the drive began
+    glm::vec2 from{0};  // the previous point of a chain, else where the car was
     glm::vec2 point{0};
-    float kmh = 0;
+    float kmh = 0;  // negative backwards
+
+    // 1 driving forwards, -1 reversing.
+    float direction() const { return kmh < 0 ? -1.0f : 1.0f; }
+    // Metres from the point that count as there: 3 at road speeds, down to
+    // 1.5 at parking pace, where a bay leaves little room.
+    float arrival() const { return std::clamp(std::abs(kmh) * 0.2f, 1.5f, 3.0f); }
+};
+
+// The point the last `drive to` arrived at, with its car; any other drive
+// command ends the chain.
+struct DriveChain {
+    engine::Ref<VehicleController> car;
+    glm::vec2 point{0};
 };
 
 glm::vec2 ground_position(const VehicleController& car) {
     const glm::vec3 p = car.transform().position();
     return {p.x, p.z};
+}
+
+// The way the car goes on the ground: its forward direction, or its backward
+// one when reversing.
+glm::vec2 heading(const VehicleController& car, float direction) {
+    const glm::vec3 f = car.transform().forward();
+    return glm::normalize(glm::vec2(f.x, f.z)) * direction;
+}
+
+// The point that follows the line: forwards the car's centre; reversing the
+// rear axle, which moves straight along the backward heading, so it runs on
+// the arc the steering makes where the centre slews sideways off it.
+glm::vec2 pursuit_point(const VehicleController& car, float direction) {
+    if (direction > 0) return ground_position(car);
+    return ground_position(car) + heading(car, direction) * (kWheelBase / 2);
+}
+
+// Metres ahead the car steers for, more the faster it goes so it does not
+// weave. Forwards at least 6, which takes a chain of waypoints round its
+// corners closest; reversing, as into a bay, at least 4, which settles the
+// car onto the line within the bay's length.
+float look_ahead_distance(float kmh, float direction) {
+    const float least = direction > 0 ? 6.0f : 4.0f;
+    return std::max(least, kmh / 3.6f * 0.9f);
 }
 
 // The point the car steers for: a little way ahead of it along the line from
@@ -237,37 +279,43 @@ glm::vec2 ground_position(const VehicleController& car) {
 glm::vec2 look_ahead(const VehicleController& car, const DriveTarget& to) {
     const glm::vec2 line = to.point - to.from;
     const float length = glm::length(line);
-    const float ahead = std::max(6.0f, std::abs(car.forward_speed()) / 3.6f * 0.9f);
+    const float ahead = look_ahead_distance(std::abs(car.forward_speed()), to.direction());
     if (length < 0.01f) return to.point;
     const glm::vec2 dir = line / length;
-    const float s = std::clamp(glm::dot(ground_position(car) - to.from, dir), 0.0f, length);
+    const float s =
+        std::clamp(glm::dot(pursuit_point(car, to.direction()) - to.from, dir), 0.0f, length);
     if (s + ahead >= length) return to.point;
     return to.from + dir * (s + ahead);
 }
 
 // Steering towards the look-ahead point: the wheels' angle that makes the
-// arc through it (pure pursuit), as a share of the car's lock.
+// arc through it (pure pursuit), as a share of the car's lock. Rolling
+// backwards, steering right swings the rear to the car's right, which is the
+// left of its backward heading: the same arc takes the opposite steer.
 float steer_for(const VehicleController& car, const DriveTarget& to) {
-    const glm::vec3 f = car.transform().forward();
-    const glm::vec2 heading = glm::normalize(glm::vec2(f.x, f.z));
-    const glm::vec2 way = look_ahead(car, to) - ground_position(car);
+    const float direction = to.direction();
+    const glm::vec2 h = heading(car, direction);
+    const glm::vec2 way = look_ahead(car, to) - pursuit_point(car, direction);
     const float distance = std::max(glm::length(way), 0.01f);
     // Left-handed, seen from above: right of the heading is a positive cross.
-    const float side = (heading.y * way.x - heading.x * way.y) / distance;
-    const float along = glm::dot(heading, way) / distance;
+    const float side = (h.y * way.x - h.x * way.y) / distance;
+    const float along = glm::dot(h, way) / distance;
     const float bearing = std::atan2(side, along);
-    constexpr float kWheelBase = 2.6f;
     const float wheel_angle = std::atan(2 * kWheelBase * std::sin(bearing) / distance);
     const float lock = std::max(car.max_steer_angle(), 1.0f) * 3.14159265f / 180;
-    return std::clamp(wheel_angle / lock, -1.0f, 1.0f);
+    return std::clamp(direction * wheel_angle / lock, -1.0f, 1.0f);
 }
 
-// Throttle and brake that bring the car to the wanted speed; slower in a
-// sharp turn, so it keeps its lane round a corner.
-void pedals_for(VehicleController& car, float kmh, float steer) {
-    const float wanted = kmh * (1.0f - 0.5f * std::abs(steer));
-    const float error = wanted - car.forward_speed();
-    car.set_throttle(std::clamp(error * 0.15f, 0.0f, 1.0f));
+// Throttle and brake that bring the car to the wanted speed along its way
+// (backwards when reversing); slower in a sharp turn, so it keeps its lane
+// round a corner. A speed past what the car can do that way is taken as its
+// top speed, so the turns still slow it.
+void pedals_for(VehicleController& car, const DriveTarget& to, float steer) {
+    const float direction = to.direction();
+    const float top = direction > 0 ? car.max_speed() : VehicleController::kMaxReverseSpeed;
+    const float wanted = std::min(std::abs(to.kmh), top) * (1.0f - 0.5f * std::abs(steer));
+    const float error = wanted - direction * car.forward_speed();
+    car.set_throttle(direction * std::clamp(error * 0.15f, 0.0f, 1.0f));
     car.set_brake(std::clamp(-error * 0.08f, 0.0f, 1.0f));
 }
 
@@ -276,20 +324,21 @@ DriveTarget parse_drive_to(TermReader& reader) {
     to.point.x = number_argument(reader.next(), "x after drive to");
     to.point.y = number_argument(reader.next(), "z after drive to");
     to.kmh = number_argument(reader.next(), "km/h after drive to x z");
-    if (!(to.kmh > 0) || to.kmh > 200)
-        throw ScriptError("drive to needs a speed above 0 and at most 200 km/h");
+    if (!(std::abs(to.kmh) > 0) || std::abs(to.kmh) > kTopDriveSpeed)
+        throw ScriptError(
+            "drive to needs a speed other than 0, at most 200 km/h either way "
+            "(negative reverses)");
     nothing_after(reader);
     return to;
 }
 
-// Within kArrival metres of the point, or past it: a car that swung wide
-// of a corner's point has still gone round the corner.
-bool arrived(const VehicleController& car, glm::vec2 point) {
-    const glm::vec2 way = point - ground_position(car);
+// Near enough to the point, or past it: a car that swung wide of a corner's
+// point has still gone round the corner.
+bool arrived(const VehicleController& car, const DriveTarget& to) {
+    const glm::vec2 way = to.point - ground_position(car);
     const float distance = glm::length(way);
-    if (distance <= kArrival) return true;
-    const glm::vec3 f = car.transform().forward();
-    return distance < kPassedWithin && glm::dot(glm::vec2(f.x, f.z), way) < 0;
+    if (distance <= to.arrival()) return true;
+    return distance < kPassedWithin && glm::dot(heading(car, to.direction()), way) < 0;
 }
 
 bool frozen(const VehicleController& car) {
@@ -297,20 +346,29 @@ bool frozen(const VehicleController& car) {
     return body && body->frozen();
 }
 
-void drive_to(QaConsole& console, TermReader& reader) {
+// The line starts at the chain's last point when this car is still near it.
+glm::vec2 line_start(const VehicleController& car, const DriveChain& chain) {
+    const glm::vec2 here = ground_position(car);
+    if (chain.car.get() == &car && glm::length(chain.point - here) < kPassedWithin)
+        return chain.point;
+    return here;
+}
+
+void drive_to(QaConsole& console, TermReader& reader, DriveChain& chain) {
     DriveTarget to = parse_drive_to(reader);
     VehicleController* player = VehicleController::active_player();
+    chain.car = nullptr;
     if (!player) return console.fail(kNoPlayer);
     const engine::Ref<VehicleController> car(player);
-    to.from = ground_position(*car);
+    to.from = line_start(*car, chain);
     car->release_inputs();
     const int64_t limit = console.frames_covering(kDriveToLimit);
     int64_t frames = 0;
     // A car frozen where it stands (parked at the end of a level) has arrived too.
-    for (; frames < limit && car && !frozen(*car) && !arrived(*car, to.point); ++frames) {
+    for (; frames < limit && car && !frozen(*car) && !arrived(*car, to); ++frames) {
         const float steer = steer_for(*car, to);
         car->set_steer(steer);
-        pedals_for(*car, to.kmh, steer);
+        pedals_for(*car, to, steer);
         console.run_frames(1);
     }
     if (!car) return console.say("the car was gone after " + std::to_string(frames) + " frames");
@@ -321,14 +379,16 @@ void drive_to(QaConsole& console, TermReader& reader) {
         return console.fail(car->name() + " did not reach the point in " +
                             std::to_string(static_cast<int>(kDriveToLimit)) + " s; it is at " +
                             where);
+    if (!frozen(*car)) chain = DriveChain{car, to.point};
     console.say("drove " + std::to_string(frames) + " frames to " + where + " at " +
                 std::to_string(car->speed()) + " km/h");
 }
 
-void drive(QaConsole& console, const ScriptLine& line) {
+void drive(QaConsole& console, const ScriptLine& line, DriveChain& chain) {
     TermReader reader(line.args);
     const std::string_view first = reader.next();
-    if (first == "to") return drive_to(console, reader);
+    if (first == "to") return drive_to(console, reader, chain);
+    chain.car = nullptr;
     float throttle = 0;
     float steer = 0;
     float brake = 0;
@@ -371,7 +431,9 @@ Evaluated control_scheme(const std::string&) {
 
 void add_vehicle_commands(QaConsole& console) {
     console.add_command("car", [&console](const ScriptLine& line) { car(console, line); });
-    console.add_command("drive", [&console](const ScriptLine& line) { drive(console, line); });
+    auto chain = std::make_shared<DriveChain>();
+    console.add_command(
+        "drive", [&console, chain](const ScriptLine& line) { drive(console, line, *chain); });
     add_trigger(console, "enter", "trigger enter", engine::TriggerPhase::Enter);
     add_trigger(console, "stay", "trigger stay", engine::TriggerPhase::Stay);
     add_trigger(console, "exit", "trigger exit", engine::TriggerPhase::Exit);

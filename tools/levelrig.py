@@ -27,38 +27,69 @@ CANVAS = "/Canvas"
 CONTROLS = "/Canvas/Controls"
 
 
+class Style:
+    """What tells one mode's rig from another's: the manager's operation for
+    the control-scheme cycle and its field for the on-screen controls, HUD
+    items of its own, where the finishing camera ends (and starts) in the
+    car's space, and where the cars wait out of sight."""
+
+    def __init__(self, control_op="chnage_rcc_control", controls_field="ui_buttons", hud_extra=(), finish=((-4.5, 3.8, 8.5), (-5.6, 4.8, 11)), waiting=(-20, -390)):
+        self.control_op = control_op
+        self.controls_field = controls_field
+        self.hud_extra = list(hud_extra)
+        self.finish = finish
+        self.waiting = waiting
+
+
+CITY = Style()
+
+
 PARKED_PAINT = ["parked_red", "parked_blue", "parked_silver", "parked_green"]
+
+
+# ---------------------------------------------------------------- props
+
+
+def parked_car_parts(model, paint):
+    """The body and wheels of a parked car of one of the five models, in
+    the car's space (its origin at rest height), without a collider."""
+    car = CARS[model]
+    wx, wf, wr = car["wheels"]
+    parts = [obj("Body", components=[renderer("car%d" % model, paint, "parked_windows", "car_lights", "car_trim")])]
+    for wname, x, z in (("FL", -wx, wf), ("FR", wx, wf), ("RL", -wx, wr), ("RR", wx, wr)):
+        d = car["radius"] * 2
+        parts.append(obj(wname, position=(x, car["radius"] - car["rest"], z), scale=(0.254, d, d), components=[renderer("wheel", "tyre", "car%d_rims" % model)]))
+    return parts
 
 
 def parked_car(name, centre, heading, model, paint):
     car = CARS[model]
-    wx, wf, wr = car["wheels"]
-    wheels = []
-    for wname, x, z in (("FL", -wx, wf), ("FR", wx, wf), ("RL", -wx, wr), ("RR", wx, wr)):
-        d = car["radius"] * 2
-        wheels.append(obj(wname, position=(x, car["radius"] - car["rest"], z), scale=(0.254, d, d), components=[renderer("wheel", "tyre", "car%d_rims" % model)]))
-    sx, sy, sz = car["size"]
-    body = obj("Body", components=[renderer("car%d" % model, paint, "parked_windows", "car_lights", "car_trim"), box_collider((sx, sy, sz), center=(0, car["centre_y"], 0))])
-    return obj(name, position=(centre[0], car["rest"], centre[1]), rotation=(0, heading, 0), children=[body] + wheels)
+    parts = parked_car_parts(model, paint)
+    parts[0]["components"].append(box_collider(car["size"], center=(0, car["centre_y"], 0)))
+    return obj(name, position=(centre[0], car["rest"], centre[1]), rotation=(0, heading, 0), children=parts)
 
 
-
-
-def barrier():
+def barrier_parts():
+    """A 3 m road barrier, 1 m tall: red and white boards on two legs."""
     out = []
     for i in range(4):
         x = -1.5 + 0.375 + i * 0.75
         out.append(cube("Stripe", (x, 0.8, 0), (0.75, 0.3, 0.12), "barrier_red" if i % 2 == 0 else "barrier_white"))
     out.append(cube("LegL", (-1.3, 0.4, 0), (0.1, 0.8, 0.5), "barrier_white"))
     out.append(cube("LegR", (1.3, 0.4, 0), (0.1, 0.8, 0.5), "barrier_white"))
-    out.append(obj("Solid", position=(0, 0.5, 0), components=[box_collider((3.0, 1.0, 0.5))]))
     return out
 
 
+def barrier():
+    return barrier_parts() + [obj("Solid", position=(0, 0.5, 0), components=[box_collider((3.0, 1.0, 0.5))])]
+
+
+def cone_renderer():
+    return renderer("prop_cone", "cone", "cone_band")
+
+
 def cone(name, p):
-    return obj(name, position=(p[0], 0, p[1]), components=[renderer("prop_cone", "cone", "cone_band"), box_collider((0.34, 0.7, 0.34), center=(0, 0.35, 0))])
-
-
+    return obj(name, position=(p[0], 0, p[1]), components=[cone_renderer(), box_collider((0.34, 0.7, 0.34), center=(0, 0.35, 0))])
 
 
 # ---------------------------------------------------------------- the rig
@@ -81,7 +112,7 @@ def camera(name, position, rotation, depth, active=False, fov=60, far=FAR):
     return obj(name, active=active, position=position, rotation=rotation, components=[{"type": "Camera", "fields": {"field_of_view": fov, "depth": depth, "near": 0.2, "far": far}}])
 
 
-def car_instance(index, park_position):
+def car_instance(index, park_position, finish):
     """A car of the showroom, parked out of sight until the manager places
     it; its finishing camera and four extra views ride with it."""
     views = [
@@ -90,13 +121,9 @@ def car_instance(index, park_position):
         camera("Side", (-6.5, 2.0, 0.5), look_rotation((-6.5, 2.0, 0.5)), 1),
         camera("Top", (0, 14, -6), look_rotation((0, 14, -6)), 1),
     ]
-    # Over the road beside the car (the bays are at the right-hand kerb),
-    # clear of the light poles at the far kerb.
-    finish = (-4.5, 3.8, 8.5)
-    finish_cam = camera("Finish Camera", finish, look_rotation(finish), 2)
-    finish_cam["components"].append(
-        {"type": "Tween", "fields": {"property": "position", "from": vec(-5.6, 4.8, 11), "to": vec(*finish), "duration": 6, "ease": "out_quad"}}
-    )
+    end, begin = finish
+    finish_cam = camera("Finish Camera", end, look_rotation(end), 2)
+    finish_cam["components"].append({"type": "Tween", "fields": {"property": "position", "from": vec(*begin), "to": vec(*end), "duration": 6, "ease": "out_quad"}})
     return {
         "prefab": "car%d" % index,
         "name": "Car%d" % index,
@@ -191,7 +218,7 @@ def controls():
     )
 
 
-def hud(manager_type, levels):
+def hud(manager_type, levels, extra):
     m = MANAGER + "#" + manager_type
     view = MANAGER + "#cameraas"
     drag = MANAGER + "#draghandler"
@@ -228,15 +255,15 @@ def hud(manager_type, levels):
     ]
     if levels:
         items.append(label("Level", "", rect((0.5, 1), at=(0, -50), size=(400, 50)), font=30))
-    return obj("HUD", components=[rect((0, 0), (1, 1), size=(0, 0))], children=cams + items)
+    return obj("HUD", components=[rect((0, 0), (1, 1), size=(0, 0))], children=cams + items + extra)
 
 
-def pause_panel(m, with_levels):
+def pause_panel(m, with_levels, control_op):
     buttons = [
         # Named Back, so the phone's back button (Esc) resumes.
         ("Back", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1)),
         ("Restart", "RESTART", "Restart", None),
-        ("Controls", "CONTROLS", "chnage_rcc_control", (0.25, 0.45, 0.7, 1)),
+        ("Controls", "CONTROLS", control_op, (0.25, 0.45, 0.7, 1)),
         ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1)),
     ]
     children = [label("Title", "PAUSED", rect(at=(0, 200), size=(600, 80)), font=56)]
@@ -261,7 +288,7 @@ def result_panel(name, title, colour, m, next_button):
     return panel(name, children)
 
 
-def canvas(manager_type, levels):
+def canvas(manager_type, levels, style):
     m = MANAGER + "#" + manager_type
     fade = {
         "prefab": "ui_panel",
@@ -280,8 +307,8 @@ def canvas(manager_type, levels):
         "components": [{"type": "Image", "fields": {"sprite": "loading_background", "color": [1, 1, 1, 1]}}],
         "children": [label("Text", "LOADING...", rect((0.5, 0), at=(0, 80), size=(600, 80)), font=44)],
     }
-    children = [controls(), hud(manager_type, levels), fade]
-    children.append(pause_panel(m, levels))
+    children = [controls(), hud(manager_type, levels, style.hud_extra), fade]
+    children.append(pause_panel(m, levels, style.control_op))
     if levels:
         children.append(result_panel("Complete", "LEVEL COMPLETE", (0.55, 1, 0.6, 1), m, True))
         children.append(result_panel("Fail", "LEVEL FAILED", (1, 0.5, 0.45, 1), m, False))
@@ -318,9 +345,10 @@ def lighting():
     )
 
 
-def scene_rig(manager, manager_type, starts, levels, town_objects, colliders):
+def scene_rig(manager, manager_type, starts, levels, town_objects, colliders, style=CITY):
     # Out of sight near the world's edge until the manager places the chosen one.
-    cars = [car_instance(k, (-20 + 10 * k, -390)) for k in range(5)]
+    x, z = style.waiting
+    cars = [car_instance(k, (x + 10 * k, z), style.finish) for k in range(5)]
     objects = [lighting()]
     objects.append(obj("Town", children=town_objects))
     objects.append(obj("Solids", children=colliders))
@@ -338,19 +366,19 @@ def scene_rig(manager, manager_type, starts, levels, town_objects, colliders):
         )
     )
     objects.append(sound_objects("music"))
-    objects.append(canvas(manager_type, bool(levels)))
+    objects.append(canvas(manager_type, bool(levels), style))
     objects.append(manager)
     return {"objects": objects}
 
 
-def manager_fields(levels_count):
+def manager_fields(levels_count, style=CITY):
     fields = {
         "players": ["/Cars/Car%d" % k for k in range(5)],
         "button_camera": ["/Canvas/HUD/Camera%d" % k for k in range(5)],
         "PausePanel": "/Canvas/Pause",
         "ADLoading": "/Canvas/AdLoading",
         "LoadingPanel": "/Canvas/Loading",
-        "ui_buttons": CONTROLS,
+        style.controls_field: CONTROLS,
         "rccamera": "/Driving Camera",
     }
     if levels_count:

@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from citykit import Mesh, audio, box_collider, cube, heading_of, obj, renderer  # noqa: E402
+import parking  # noqa: E402
 from levelrig import PARKED_PAINT, Output, barrier, cone, guide_object, manager_fields, parked_car, scene_rig, view_components  # noqa: E402
 from town import LANE, ROAD_HALF, Town  # noqa: E402
 
@@ -470,7 +471,9 @@ def main():
     free = free_town()
     out.json("content/scenes/Free.json", free_scene(free, town_meshes(out, free)))
 
-    out.leftovers("content/meshes", ("city_", "free_"))
+    challenges = parking.build(out, TOOL, town_meshes)
+
+    out.leftovers("content/meshes", ("city_", "free_", "lot_"))
     if out.stale:
         print("out of date (run %s): %s" % (TOOL, ", ".join(out.stale)), file=sys.stderr)
         return 1

@@ -68,6 +68,12 @@ tone hit_noise 0.3 brownnoise -- fade l 0 0.3 0.27 gain -8
 sx -m "$work/hit_body.wav" "$work/hit_noise.wav" "$work/hit.wav"
 finish hit
 
+# hit2: a hollow knock of plastic, a short falling tone over a burst of pink noise.
+tone hit2_body 0.22 triangle 240:120 -- fade l 0 0.22 0.18
+tone hit2_noise 0.22 pinknoise -- fade l 0 0.22 0.2 gain -10 lowpass 2500
+sx -m "$work/hit2_body.wav" "$work/hit2_noise.wav" "$work/hit2.wav"
+finish hit2
+
 # checkpoint: a quick upward ding.
 tone c1 0.1 sine 987.8 -- fade l 0 0.1 0.02
 tone c2 0.35 sine 1480 -- fade l 0 0.35 0.3

@@ -18,8 +18,9 @@ struct Sound {
 };
 
 constexpr Sound kSounds[] = {
-    {"click", 0.02f, 0.5f}, {"purchase", 0.1f, 2}, {"hit", 0.1f, 2}, {"checkpoint", 0.1f, 2},
-    {"fail", 0.2f, 2},      {"success", 0.2f, 2},  {"music", 2, 10}, {"engine", 0.5f, 2},
+    {"click", 0.02f, 0.5f}, {"purchase", 0.1f, 2},   {"hit", 0.1f, 2},
+    {"hit2", 0.1f, 2},      {"checkpoint", 0.1f, 2}, {"fail", 0.2f, 2},
+    {"success", 0.2f, 2},   {"music", 2, 10},        {"engine", 0.5f, 2},
 };
 
 std::filesystem::path sounds_folder() {

@@ -108,6 +108,22 @@ TEST_F(VehicleConsole, DrivesToPointsThroughTheCarsOwnInputs) {
         << console_output();
 }
 
+TEST_F(VehicleConsole, ReversesToPointsAlongTheLineBehindIt) {
+    // Back and off to the right, then straight back along a line parallel to
+    // the start, as into a parking bay: backwards all the way, never turning round.
+    ASSERT_EQ(run_script("drive to 3.5 -12 -6\n"
+                         "drive to 3.5 -24 -6\n"
+                         "expect VehicleController.throttle == 0\n"
+                         "expect VehicleController.brake == 0\n"
+                         "expect VehicleController.steer == 0\n"),
+              cargame::QaConsole::kPassed)
+        << console_output();
+    const glm::vec3 at = driver->transform().position();
+    EXPECT_NEAR(at.x, 3.5, 1.0) << "off the line";
+    EXPECT_NEAR(at.z, -24, 3.5);
+    EXPECT_GT(driver->transform().forward().z, 0.9f) << "turned round";
+}
+
 TEST_F(VehicleConsole, DrivingIntoTheZoneAndTheWallGivesTheirEvents) {
     ASSERT_EQ(run_script("drive 1 0 6\n"), cargame::QaConsole::kPassed) << console_output();
     int enters = 0;
@@ -173,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"drive 2 0 1\n", cargame::QaConsole::kScriptError,
                 "the throttle goes from -1 to 1"},
         Outcome{"drive 1 0\n", cargame::QaConsole::kScriptError, "ERROR"},
-        Outcome{"drive to 1 2 0\n", cargame::QaConsole::kScriptError, "a speed above 0"},
+        Outcome{"drive to 1 2 0\n", cargame::QaConsole::kScriptError, "a speed other than 0"},
+        Outcome{"drive to 1 2 250\n", cargame::QaConsole::kScriptError,
+                "at most 200 km/h either way"},
+        Outcome{"drive to 1 2 -200.5\n", cargame::QaConsole::kScriptError,
+                "at most 200 km/h either way"},
+        Outcome{"drive to 1 2 nan\n", cargame::QaConsole::kScriptError, "is not a number"},
         Outcome{"drive to 1 2\n", cargame::QaConsole::kScriptError, "km/h after drive to x z"},
         Outcome{"enter\n", cargame::QaConsole::kScriptError, "enter needs a tag"},
         Outcome{"set vehicle.control_scheme \"wheel\"\n", cargame::QaConsole::kScriptError,
