@@ -21,23 +21,6 @@ using gametest::WindowScene;
 
 class LevelWindow : public WindowScene {
   protected:
-    // The object shows at its place on screen: hiding it changes the picture there.
-    void expect_seen(const std::string& path, const engine::GlImage& with) {
-        SCOPED_TRACE(path);
-        const std::optional<glm::vec2> at = on_screen(obj(path)->transform().position());
-        ASSERT_TRUE(at.has_value()) << "not in view";
-        set_active(path, false);
-        draw_for(app().frame_step());
-        EXPECT_GT(changed_share(with, picture("scratch"), *at, 8), 0.5);
-        set_active(path, true);
-    }
-
-    glm::vec2 middle_of(const std::string& path) {
-        const std::optional<engine::Rect> r = rect_of(path);
-        EXPECT_TRUE(r.has_value()) << path << " is not drawn";
-        return r ? glm::vec2{r->x + r->width / 2, r->y + r->height / 2} : glm::vec2{0};
-    }
-
     void open(const std::string& scene, int level, int car) {
         prefs().set_int(PrefKeys::CurrentLevelDriving_car, level);
         PlayerSelectionController::currentPlayer = car;
@@ -96,10 +79,6 @@ TEST_F(LevelWindow, TheQuickDriveAndFreeRoamShowTheCarInTown) {
         expect_seen("/Cars/Car1/Body", start);
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(LevelWindow, TheOnScreenPedalDrivesWhileHeldAndEscResumesFromThePause) {
     ASSERT_TRUE(ready());

@@ -129,6 +129,25 @@ class WindowScene : public GameScene {
         return double(changed) / total;
     }
 
+    // The object shows at its place on screen: hiding it changes the picture
+    // there, over at least `share` of a box round its origin.
+    void expect_seen(const std::string& path, const engine::GlImage& with, double share = 0.5) {
+        SCOPED_TRACE(path);
+        const std::optional<glm::vec2> at = on_screen(obj(path)->transform().position());
+        ASSERT_TRUE(at.has_value()) << "not in view";
+        set_active(path, false);
+        draw_for(app().frame_step());
+        EXPECT_GT(changed_share(with, picture("scratch"), *at, 8), share);
+        set_active(path, true);
+    }
+
+    // The middle of a UI object on screen (origin bottom-left).
+    glm::vec2 middle_of(const std::string& path) {
+        const std::optional<engine::Rect> r = rect_of(path);
+        EXPECT_TRUE(r.has_value()) << path << " is not drawn";
+        return r ? glm::vec2{r->x + r->width / 2, r->y + r->height / 2} : glm::vec2{0};
+    }
+
     // A left click of the mouse at a point of the UI (origin bottom-left),
     // through SDL's event queue as a real one arrives: press, a frame,
     // release, a frame.
