@@ -1,13 +1,15 @@
 #pragma once
 // The level scenes the benchmarks drive through: the five city levels of
-// "Driving", the quick-play "City" and the free-roam "Free". Each level is
-// played with the car its committed console drive uses (level N with car N),
-// so the five cars are all in the figures.
+// "Driving", the quick-play "City", the free-roam "Free" and the ten parking
+// challenges of "Parking". Each level is played with the car its committed
+// console drive uses (level N with car N, challenge N with car N % 5), so the
+// five cars are all in the figures.
 
-#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "bench/PaceKeeper.h"
 #include "engine/app/application.h"
 #include "engine/core/prefs.h"
 #include "game/shell/PlayerSelectionController.h"
@@ -19,39 +21,56 @@ namespace bench {
 struct LevelScene {
     std::string label;  // the benchmark's name
     std::string scene;
-    std::optional<int> level;  // the stored city level; none for free roam
+    std::optional<int> level;  // the stored level; none for free roam
     int car = 0;
+    // The car is held to this speed, straight ahead (backwards when
+    // negative): about 70 m in 600 frames from a standing start in the
+    // towns, whose streets run straight for well over that (160 m for the
+    // window's 960 frames with warm-up and split); parking pace in the car
+    // park, along the aisle or the lane the challenge starts in, or back
+    // from a start that faces straight into its bay.
+    float kmh = 30;
+
+    const char* level_key() const {
+        return scene == "Parking" ? PrefKeys::CurrentLevelParkingMode
+                                  : PrefKeys::CurrentLevelDriving_car;
+    }
 };
 
-inline const std::array<LevelScene, 7>& level_scenes() {
-    static const std::array<LevelScene, 7> all = {{{"Driving0", "Driving", 0, 0},
-                                                   {"Driving1", "Driving", 1, 1},
-                                                   {"Driving2", "Driving", 2, 2},
-                                                   {"Driving3", "Driving", 3, 3},
-                                                   {"Driving4", "Driving", 4, 4},
-                                                   {"City", "City", 0, 0},
-                                                   {"Free", "Free", std::nullopt, 0}}};
+inline constexpr float kParkingPace = 8;
+
+inline const std::vector<LevelScene>& level_scenes() {
+    static const std::vector<LevelScene> all = [] {
+        std::vector<LevelScene> out;
+        for (int k = 0; k < 5; ++k) out.push_back({"Driving" + std::to_string(k), "Driving", k, k});
+        out.push_back({"City", "City", 0, 0});
+        out.push_back({"Free", "Free", std::nullopt, 0});
+        for (int k = 0; k < 10; ++k) {
+            const bool faces_its_bay = k == 0 || k == 5;
+            // Backing away from a bay ahead, slower: the car park ends behind.
+            out.push_back({"Parking" + std::to_string(k), "Parking", k, k % 5,
+                           faces_its_bay ? -kParkingPace / 2 : kParkingPace});
+        }
+        return out;
+    }();
     return all;
 }
 
 // What the scene's manager reads at its start: the level to show and the car to place.
 inline void choose_level(engine::Application& app, const LevelScene& level) {
-    if (level.level) app.prefs().set_int(PrefKeys::CurrentLevelDriving_car, *level.level);
+    if (level.level) app.prefs().set_int(level.level_key(), *level.level);
     PlayerSelectionController::currentPlayer = level.car;
 }
 
-// The speed the driven car is held to: about 70 m in 600 frames from a
-// standing start. The streets ahead of the starts run straight for well over
-// that (160 m for the window's 960 frames with warm-up and split).
-inline constexpr float kDrivingSpeed = 30;  // km/h
-
-// Once the manager has placed the car: full throttle straight ahead, at
-// kDrivingSpeed at most. Returns the car, or nullptr when none is active.
-inline vehicle::VehicleController* drive_active_car() {
+// Once the manager has placed the car: straight ahead (or back) on full
+// throttle up to the level's speed, held there by a PaceKeeper on the car.
+// Returns the car, or nullptr when none is active.
+inline vehicle::VehicleController* drive_active_car(const LevelScene& level) {
     vehicle::VehicleController* car = vehicle::VehicleController::active_player();
     if (!car) return nullptr;
-    car->set_max_speed(kDrivingSpeed);
-    car->set_throttle(1);
+    auto* pace = car->game_object().add_component<PaceKeeper>();
+    pace->kmh = level.kmh;
+    pace->car = car;
     car->set_steer(0);
     return car;
 }

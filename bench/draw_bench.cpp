@@ -4,8 +4,8 @@
 // backend and the buffer swap, vsync off. 60 warm-up frames come first.
 // BM_WindowScene runs the shipped scenes the same way: the splash, the
 // loading screen, the main menu and its showroom, then the five city levels
-// of "Driving", "City" and "Free" with the car driving straight ahead at full
-// throttle, held to 30 km/h, as the headless BM_LevelScene drives it.
+// of "Driving", "City", "Free" and the ten parking challenges with the car
+// driving as the headless BM_LevelScene drives it.
 // Run them in a window at 1280x720, e.g. under Xvfb with two cores:
 //   xvfb-run -a -s '-screen 0 1280x720x24' taskset -c 0,1 env LP_NUM_THREADS=2
 //     ./dev bench --benchmark_filter='W5|W6'
@@ -328,10 +328,10 @@ const char* open_showroom(engine::Application& app) {
 // A level scene with its car driving, as the headless BM_LevelScene runs it.
 SceneSetup driving(const bench::LevelScene& level) {
     return {level.scene, [level](engine::Application& app) { bench::choose_level(app, level); },
-            [](engine::Application& app) -> const char* {
+            [level](engine::Application& app) -> const char* {
                 // A second frame before the car drives, as BM_LevelScene runs.
                 app.tick(kStep);
-                return bench::drive_active_car() ? nullptr : "no car is active";
+                return bench::drive_active_car(level) ? nullptr : "no car is active";
             }};
 }
 

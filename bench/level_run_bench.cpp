@@ -1,8 +1,9 @@
-// A whole city level simulated headless, as a multiple of real time: each of
-// the five levels of "Driving" played from its load to its completion by its
-// committed console drive (tests/scenarios/driving_levelN_drive.qa: `drive
-// to` from the start through every checkpoint into the parking bay, then
-// 11 s for the completion to show), run through the QA console on the
+// A whole level simulated headless, as a multiple of real time: each of
+// the five levels of "Driving" and the ten challenges of "Parking" played
+// from its load to its completion by its committed console drive
+// (tests/scenarios/driving_levelN_drive.qa and parking_challengeN_drive.qa:
+// `drive` from the start through every checkpoint into the parking bay,
+// then 11 s for the completion to show), run through the QA console on the
 // bench's game, unbooted as `cargame --script` has it. One iteration is the
 // whole script; the figures are the mean of the runs: the game seconds
 // simulated (frames times the frame step), the wall seconds and
@@ -27,17 +28,22 @@
 
 namespace {
 
-constexpr int kCityLevels = 5;
+struct Drive {
+    const char* label;   // Driving or Parking
+    const char* script;  // the committed drive of level N: <script><N>_drive.qa
+    int levels;
+};
+constexpr Drive kDrives[] = {{"Driving", "driving_level", 5}, {"Parking", "parking_challenge", 10}};
 // Whole drives a figure averages; each script sets the prefs it checks, so
 // the runs can follow one another in one game.
 constexpr int kRuns = 3;
 
-std::filesystem::path drive_script(int level) {
+std::filesystem::path drive_script(const Drive& drive, int level) {
     return std::filesystem::path(CARGAME_BENCH_SOURCE_DIR) / "tests" / "scenarios" /
-           ("driving_level" + std::to_string(level) + "_drive.qa");
+           (drive.script + std::to_string(level) + "_drive.qa");
 }
 
-void BM_LevelRun(benchmark::State& state, int level, double frame_step) {
+void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double frame_step) {
     bench::BenchGame game(bench::BenchGame::Start::ContentOnly);
     engine::Application& app = game.app;
     // The console's output is kept, to be shown only when the drive fails.
@@ -46,7 +52,7 @@ void BM_LevelRun(benchmark::State& state, int level, double frame_step) {
     cargame::QaConsole console(app, log);
     cargame::install_console_commands(console);
     app.set_frame_step(frame_step);
-    const std::filesystem::path script = drive_script(level);
+    const std::filesystem::path script = drive_script(drive, level);
     int64_t frames = 0;
     double wall_micros = 0;
     int exit_code = cargame::QaConsole::kPassed;
@@ -71,14 +77,16 @@ void BM_LevelRun(benchmark::State& state, int level, double frame_step) {
 }
 
 [[maybe_unused]] const bool level_runs_registered = [] {
-    for (int level = 0; level < kCityLevels; ++level)
-        for (int per_second : {60, 50})
-            benchmark::RegisterBenchmark(("BM_LevelRun/Driving" + std::to_string(level) +
-                                          "/step_1_" + std::to_string(per_second))
-                                             .c_str(),
-                                         BM_LevelRun, level, 1.0 / per_second)
-                ->Iterations(kRuns)
-                ->Unit(benchmark::kMillisecond);
+    for (const Drive& drive : kDrives)
+        for (int level = 0; level < drive.levels; ++level)
+            for (int per_second : {60, 50})
+                benchmark::RegisterBenchmark(
+                    (std::string("BM_LevelRun/") + drive.label + std::to_string(level) +
+                     "/step_1_" + std::to_string(per_second))
+                        .c_str(),
+                    BM_LevelRun, drive, level, 1.0 / per_second)
+                    ->Iterations(kRuns)
+                    ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -6,10 +6,12 @@
 // the game).
 // - BM_ShellScene: the splash, the loading screen and the main menu.
 // - BM_LevelScene: the five city levels of "Driving" (the stored level set
-//   before the load), the quick-play "City" and the free-roam "Free", with
-//   the car the manager placed at the start driving straight ahead at full
-//   throttle, held to 30 km/h so it stays on the street for the 600 frames.
-//   It fails when the scene is left or the car put away while timed.
+//   before the load), the quick-play "City", the free-roam "Free" and the
+//   ten challenges of "Parking", with the car the manager placed at the start
+//   driving straight at full throttle, held to 30 km/h in the towns so it
+//   stays on the street for the 600 frames, and to parking pace in the car
+//   park (see bench_levels.h). It fails when the scene is left or the car
+//   put away while timed; end_kmh shows a car that got stuck.
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +69,7 @@ void BM_LevelScene(benchmark::State& state, const bench::LevelScene& level) {
     engine::Application& app = game.app;
     bench::choose_level(app, level);
     if (!start_scene(state, app, level.scene)) return;
-    const vehicle::VehicleController* car = bench::drive_active_car();
+    const vehicle::VehicleController* car = bench::drive_active_car(level);
     if (!car) return state.SkipWithError("no car is active");
     if (!time_frames(state, app, level.scene)) return;
     if (vehicle::VehicleController::active_player() != car)
