@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Makes the city driving and free-roam scenes: the towns' meshes and
-colliders, the five city levels (routes through the streets with their
+"""Makes the city driving, free-roam and parking scenes: the towns' meshes
+and colliders, the five city levels (routes through the streets with their
 checkpoint gates, road arrows, roadworks, parked cars and parking bay), the
-quick-play city drive, the free-roam map, the cars, cameras, sounds, the
-on-screen controls and panels, and one console drive per level that takes a
-car from its start through every checkpoint into its bay.
+quick-play city drive, the free-roam map, the car park and its ten
+challenges (parking.py), the cars, cameras, sounds, the on-screen controls
+and panels (levelrig.py), and one console drive per level that takes a car
+from its start through every checkpoint into its bay.
 
     tools/make_levels.py            write everything
     tools/make_levels.py --check    report files that are out of date
@@ -445,7 +446,7 @@ def town_meshes(out, town):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Make the city and free-roam scenes.")
+    parser = argparse.ArgumentParser(description="Make the city, free-roam and parking scenes.")
     parser.add_argument("--check", action="store_true", help="only report files that are out of date")
     args = parser.parse_args()
     out = Output(args.check, TOOL)
@@ -480,6 +481,8 @@ def main():
     if not args.check:
         for k, route in enumerate(routes):
             print("Driving level %d: %.0f m, %d checkpoints" % (k, route.length(), len(route.checkpoints)))
+        for c in challenges:
+            print("Parking challenge %d: %s, car %d, %d obstacles" % (c.index, c.title, c.car, len(c.obstacles.items)))
     return 0
 
 

@@ -115,11 +115,6 @@ def rows():
 ROWS = rows()
 
 
-def aisle_z(k):
-    """Centre line of aisle k (0 south, 2 north)."""
-    return (ROWS[2 * k].entrance + ROWS[2 * k + 1].entrance) / 2
-
-
 def lane_bay(j):
     """Bay j along the service lane's kerb, south to north, facing north."""
     x = EAST_LANE[1] - LANE_BAY_W / 2
@@ -479,6 +474,9 @@ def challenges():
     # The parked car is on the far side of the turn, clear of the corner cut.
     for n, off in enumerate((-1, 2, -3)):
         c.obstacles.car(row.bay(18 + off), (n + 3) % 5, n + 1)
+    # Barriers close the aisle past the bay.
+    for across in (-1.9, 1.9):
+        c.obstacles.barrier(c.bay.point(-BAY_D / 2 - AISLE / 2 + across, -6.0), c.bay.heading + 90)
     out.append(c)
 
     # 3: down a lane of cones, then left into a bay beside a parked car.
@@ -511,6 +509,9 @@ def challenges():
     across = ROWS[3]
     for off in (-1, 1):
         c.obstacles.cone(across.bay(20 + off).point(-BAY_D / 2 + 0.6))
+    # A gate of barriers over the aisle, 1 m clear of the car each side.
+    for side in (-1, 1):
+        c.obstacles.barrier(c.bay.point(-BAY_D / 2 - AISLE / 2, side * 2.2), c.bay.heading + 90)
     out.append(c)
 
     # 6: back in between two parked cars.
