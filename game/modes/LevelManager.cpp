@@ -32,6 +32,8 @@ void LevelManager::start() {
     changepositions();
     hide_next_on_last_level();
     gameworkfunctions();
+    if (table().controls_hidden_at_start)
+        if (engine::GameObject* c = controls()) c->set_active(false);
     remove_foreign_rules();
     if (table().sets_engine_limits) set_engine_limits();
     show_own_camera_button();
@@ -90,9 +92,9 @@ void LevelManager::FailGame() {
     show_bottom_banner();
 }
 
+// Every mode keeps the bottom banner first here; only completions differ.
 engine::Routine LevelManager::LoadFail() {
-    return ad_break_then_show(&ModeManager::FailPanel, table().top_banner_first,
-                              AfterBreak::Nothing);
+    return ad_break_then_show(&ModeManager::FailPanel, false, AfterBreak::Nothing);
 }
 
 void LevelManager::Next() {

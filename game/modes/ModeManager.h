@@ -31,6 +31,9 @@ struct ModeTable {
     bool sets_engine_limits;    // maximum torque 300 and speed 80 for the mode
     bool near_camera_on_place;  // the driving camera at distance 7, height 1.2
     bool top_banner_first;      // the order of the banners at the end of completion
+    // The on-screen controls hidden once the start sequence has begun the
+    // level (the driving school's cut-scenes).
+    bool controls_hidden_at_start = false;
 };
 
 // A mode's single manager: the cached one, else the first of the loaded

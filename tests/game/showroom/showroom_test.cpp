@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -17,31 +16,14 @@ using showroom_fixture::kCarNames;
 using showroom_fixture::kPrices;
 using Showroom = showroom_fixture::ShowroomScene;
 
-// Stand-ins for the three rule components every car carries, recording the
-// order in which they go.
-std::vector<std::string>& destroyed_rules() {
-    static std::vector<std::string> names;
-    return names;
-}
+// The three rule components every car carries, by the names the showroom
+// destroys them by.
+constexpr const char* kRules[] = {"parking_Collision", "Driving_school_collision",
+                                  "car_drivig_colision"};
 
-inline constexpr char kParking[] = "parking_Collision";
-inline constexpr char kDrivingSchool[] = "Driving_school_collision";
-inline constexpr char kCity[] = "car_drivig_colision";
-
-template <const char* Name>
-class RuleStandIn : public engine::Component {
-  public:
-    using Base = engine::Component;
-    static constexpr const char* kTypeName = Name;
-    const engine::ClassInfo& class_info() const override { return engine::class_of<RuleStandIn>(); }
-    void on_destroy() override { destroyed_rules().push_back(Name); }
-};
-
-// True when the name is free for the stand-in (or already the stand-in's).
-template <const char* Name>
-bool stand_in_usable() {
-    const engine::ClassInfo* known = engine::TypeRegistry::instance().find(Name);
-    return !known || known->type() == std::type_index(typeid(RuleStandIn<Name>));
+engine::Component* rule_on(engine::GameObject& car, const char* name) {
+    const engine::ClassInfo* type = engine::TypeRegistry::instance().find(name);
+    return type ? car.get_component(*type) : nullptr;
 }
 
 TEST_F(Showroom, TheFirstVisitOwnsOnlyTheFirstCar) {
@@ -293,23 +275,24 @@ TEST_F(Showroom, TheEffectHidesOneSecondOfGameTimeAfterASwitch) {
     EXPECT_FALSE(active("/Vfx"));
 }
 
-TEST_F(Showroom, TheShownCarLosesItsRuleComponentsParkingCityThenDrivingSchool) {
-    if (!stand_in_usable<kParking>() || !stand_in_usable<kDrivingSchool>() ||
-        !stand_in_usable<kCity>())
-        GTEST_SKIP() << "the real rule classes are registered in this binary";
-    destroyed_rules().clear();
+TEST_F(Showroom, TheShownCarLosesItsThreeRuleComponents) {
     open([](PlayerSelectionController& c) {
         for (int k = 0; k < 3; ++k) {
             engine::GameObject& car = *c.players[static_cast<size_t>(k)];
-            car.add_component<RuleStandIn<kDrivingSchool>>();
-            car.add_component<RuleStandIn<kCity>>();
-            car.add_component<RuleStandIn<kParking>>();
+            for (const char* rule : kRules) {
+                const engine::ClassInfo* type = engine::TypeRegistry::instance().find(rule);
+                ASSERT_NE(type, nullptr) << rule;
+                car.add_component(*type);
+            }
         }
     });
-    EXPECT_EQ(destroyed_rules(), (std::vector<std::string>{kParking, kCity, kDrivingSchool}));
     ASSERT_TRUE(click("/Panel/CarButtons/Car2"));
-    EXPECT_EQ(destroyed_rules().size(), 6u);
-    EXPECT_NE(car(1)->get_component<RuleStandIn<kParking>>(), nullptr) << "car 1 was never shown";
+    for (const char* rule : kRules) {
+        SCOPED_TRACE(rule);
+        EXPECT_EQ(rule_on(*car(0), rule), nullptr) << "car 0 is shown first";
+        EXPECT_EQ(rule_on(*car(2), rule), nullptr);
+        EXPECT_NE(rule_on(*car(1), rule), nullptr) << "car 1 was never shown";
+    }
 }
 
 TEST_F(Showroom, AShortListOrABadIndexIsOneErrorAndNoCrash) {

@@ -1,0 +1,52 @@
+#pragma once
+// The driving school scene's manager: five lessons, each opening with a
+// cut-scene while the car and the controls are hidden, then driven with the
+// lesson's direction arrows to a parking zone. It holds what the school's
+// rule component shows its verdicts with: the two signs, the speed warning
+// and the traffic light's two images.
+
+#include <array>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "game/modes/LevelManager.h"
+
+class Driving_School_Manager : public LevelManager {
+    ENGINE_COMPONENT(Driving_School_Manager, LevelManager)
+    static void describe(engine::TypeInfo<Driving_School_Manager>& t);
+
+  public:
+    // Seconds each lesson's cut-scene plays, by lesson.
+    static constexpr std::array<double, 5> kCutSceneSeconds{10, 11.53, 10, 9.08, 8};
+    // The lesson whose traffic light comes on with the end of its cut-scene.
+    static constexpr int32_t kTrafficLightLesson = 1;
+
+    static inline engine::Ref<Driving_School_Manager> _instance;
+    std::vector<engine::Ref<engine::GameObject>> arrows_cp;
+    engine::Ref<engine::GameObject> rulefollow;
+    engine::Ref<engine::GameObject> rulenotfollow;
+    engine::Ref<engine::GameObject> ui_buttons;
+    std::vector<engine::Ref<engine::GameObject>> cutscenes;
+    engine::Ref<engine::GameObject> speedlimit;
+    engine::Ref<engine::GameObject> redlightimg;
+    engine::Ref<engine::GameObject> greenlightimg;
+    engine::Ref<engine::GameObject> trafficlight_lvl2;
+
+    static Driving_School_Manager* instance() { return cached_instance(_instance); }
+
+    // The cut-scene begins: the car and the controls hidden, the lesson's
+    // cut-scene shown, its end scheduled.
+    void gameworkfunctions() override;
+    // The cut-scene ends: the lesson's traffic light, the black overlay,
+    // the car, the controls and the lesson's arrows shown.
+    void offcutscenes();
+
+    const ModeTable& table() const override;
+    engine::GameObject* controls() const override { return ui_buttons.get(); }
+
+  private:
+    // Entry `Levelindex` of a list of the lesson's objects, or null with one
+    // error when the list has none there.
+    engine::GameObject* lesson_entry(const std::vector<engine::Ref<engine::GameObject>>& list,
+                                     const char* name);
+};

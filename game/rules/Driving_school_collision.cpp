@@ -1,0 +1,170 @@
+#include "game/rules/Driving_school_collision.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "game/modes/Driving_School_Manager.h"
+#include "game/rules/RuleSteps.h"
+#include "packages/vehicle/vehicle_controller.h"
+
+namespace {
+
+constexpr const char* kLeftIndicatorTag = "Indicator";
+constexpr const char* kRightIndicatorTag = "indicator_right";
+constexpr const char* kTrafficTag = "traffic";
+constexpr const char* kDoubleLineTag = "doubleline";
+constexpr const char* kStopTag = "stop";
+
+int32_t active_indicator() {
+    const vehicle::VehicleController* car = vehicle::VehicleController::active_player();
+    return car ? car->indicator() : vehicle::VehicleController::kIndicatorOff;
+}
+
+}  // namespace
+
+void Driving_school_collision::describe(engine::TypeInfo<Driving_school_collision>& t) {
+    t.field("Stop", &Driving_school_collision::Stop);
+    t.op("speed", &Driving_school_collision::speed);
+    t.op("offturnings", &Driving_school_collision::offturnings);
+    t.op("ppoff", &Driving_school_collision::ppoff);
+}
+
+Driving_School_Manager* Driving_school_collision::lesson_manager() {
+    Driving_School_Manager* manager = Driving_School_Manager::instance();
+    return manager && manager->level_in_range() ? manager : nullptr;
+}
+
+void Driving_school_collision::verdict(Driving_School_Manager& manager, bool followed,
+                                       double seconds) {
+    engine::set_active(followed ? manager.rulefollow : manager.rulenotfollow, true);
+    schedule("offturnings", seconds);
+}
+
+// ---- entering a zone ----
+
+void Driving_school_collision::on_trigger_enter(engine::Collider& zone) {
+    Driving_School_Manager* manager = lesson_manager();
+    if (!manager) return;
+    engine::GameObject& object = zone.game_object();
+    const std::string& tag = object.tag();
+    if (tag == rule_steps::kCheckpointTag) rule_steps::checkpoint(*this, *manager, zone);
+    switch (manager->Levelindex) {
+        case kIndicatorLesson:
+            if (tag == kLeftIndicatorTag)
+                judge_indicator(*manager, object, vehicle::VehicleController::kIndicatorLeft);
+            else if (tag == kRightIndicatorTag)
+                judge_indicator(*manager, object, vehicle::VehicleController::kIndicatorRight);
+            break;
+        case kTrafficLightLesson:
+            if (tag == kTrafficTag) judge_traffic_light(*manager);
+            break;
+        case kDoubleLineLesson:
+            // Every zone of this lesson is judged, checkpoints and the bay too.
+            verdict(*manager, tag != kDoubleLineTag, kVerdictSeconds);
+            break;
+        default:
+            break;
+    }
+    if (tag == rule_steps::kParkTag)
+        rule_steps::park(*manager, zone, rule_steps::ParkMarkers::ShowFirst);
+}
+
+// An indicator zone acts once; with both indicators on it gives no verdict.
+void Driving_school_collision::judge_indicator(Driving_School_Manager& manager,
+                                               engine::GameObject& zone, int32_t wanted) {
+    engine::Log::info(" in triger on");
+    zone.set_active(false);
+    const int32_t state = active_indicator();
+    if (state == vehicle::VehicleController::kIndicatorAll) return;
+    verdict(manager, state == wanted, kVerdictSeconds);
+    if (state != vehicle::VehicleController::kIndicatorOff) engine::Log::info("left on");
+}
+
+// Each light image is read on its own: neither gives no verdict, both give
+// two. An image counts as lit while it is shown.
+void Driving_school_collision::judge_traffic_light(Driving_School_Manager& manager) {
+    const auto shown = [](const engine::Ref<engine::GameObject>& image) {
+        return image && image->active_in_hierarchy();
+    };
+    if (shown(manager.redlightimg)) verdict(manager, false, kVerdictSeconds);
+    if (shown(manager.greenlightimg)) verdict(manager, true, kVerdictSeconds);
+}
+
+// ---- the speed limit ----
+
+void Driving_school_collision::update() {
+    speed();
+}
+
+void Driving_school_collision::speed() {
+    Driving_School_Manager* manager = lesson_manager();
+    if (!manager || manager->Levelindex != kSpeedLimitLesson) return;
+    engine::GameObject* car = manager->current_car();
+    auto* controller = car ? car->get_component<vehicle::VehicleController>() : nullptr;
+    if (!controller) return;
+    const float kmh = controller->speed();
+    if (kmh >= kWarningKmh)
+        engine::set_active(manager->speedlimit, true);
+    else if (kmh >= kLimitKmh)
+        engine::set_active(manager->speedlimit, false);
+    else
+        return;
+    schedule("offturnings", kSpeedWarningSeconds);
+}
+
+// ---- the stop sign ----
+
+float Driving_school_collision::own_speed() const {
+    const auto* controller = game_object().get_component<vehicle::VehicleController>();
+    return controller ? controller->speed() : 0.0f;
+}
+
+void Driving_school_collision::on_trigger_stay(engine::Collider& zone) {
+    engine::start_routine(this, stop_run(engine::Ref<engine::GameObject>(&zone.game_object())));
+}
+
+engine::Routine Driving_school_collision::stop_run(engine::Ref<engine::GameObject> zone) {
+    Driving_School_Manager* manager = lesson_manager();
+    if (!manager || manager->Levelindex != kStopSignLesson || !zone || zone->tag() != kStopTag ||
+        own_speed() >= kStoppedBelowKmh)
+        co_return;
+    Stop = true;
+    co_await engine::wait_seconds(3);
+    if (!Stop) co_return;
+    co_await engine::wait_seconds(1);
+    engine::set_active(zone, false);
+    co_await engine::wait_seconds(1);
+    // The manager may have gone with its scene while this run waited.
+    if (!(manager = Driving_School_Manager::instance())) co_return;
+    engine::set_active(manager->rulefollow, true);
+    co_await engine::wait_seconds(1);
+    if (!(manager = Driving_School_Manager::instance())) co_return;
+    engine::set_active(manager->rulefollow, false);
+}
+
+void Driving_school_collision::on_trigger_exit(engine::Collider& zone) {
+    Driving_School_Manager* manager = lesson_manager();
+    engine::GameObject& object = zone.game_object();
+    if (!manager || manager->Levelindex != kStopSignLesson || object.tag() != kStopTag ||
+        own_speed() <= kSlowExitKmh)
+        return;
+    Stop = false;
+    object.set_active(false);
+    verdict(*manager, false, kFastExitSeconds);
+}
+
+// ---- scheduled ----
+
+void Driving_school_collision::offturnings() {
+    Driving_School_Manager* manager = Driving_School_Manager::instance();
+    if (!manager) return;
+    engine::set_active(manager->rulenotfollow, false);
+    engine::set_active(manager->rulefollow, false);
+}
+
+void Driving_school_collision::ppoff() {
+    if (Driving_School_Manager* manager = Driving_School_Manager::instance())
+        rule_steps::checkpoint_effect_off(*manager);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The driving school's rule component of the player's car: each lesson
+// judges one traffic rule as the car meets the lesson's zones (indicators
+// at the turns, the traffic light, the double line, the speed limit, the
+// stop sign) and shows a verdict sign; a broken rule never fails the
+// lesson. Checkpoints and the parking zone act as in the city.
+
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+class Driving_School_Manager;
+
+class Driving_school_collision : public engine::Behaviour {
+    ENGINE_COMPONENT(Driving_school_collision, engine::Behaviour)
+    static void describe(engine::TypeInfo<Driving_school_collision>& t);
+
+  public:
+    // The lessons, by level index.
+    static constexpr int32_t kIndicatorLesson = 0;
+    static constexpr int32_t kTrafficLightLesson = 1;
+    static constexpr int32_t kDoubleLineLesson = 2;
+    static constexpr int32_t kSpeedLimitLesson = 3;
+    static constexpr int32_t kStopSignLesson = 4;
+    static constexpr double kVerdictSeconds = 2.5;
+    static constexpr double kSpeedWarningSeconds = 2;
+    static constexpr double kFastExitSeconds = 1;
+    static constexpr float kWarningKmh = 40;
+    static constexpr float kLimitKmh = 30;
+    static constexpr float kStoppedBelowKmh = 1;
+    static constexpr float kSlowExitKmh = 5;
+
+    // Set when the car has come to rest in a stop zone; cleared when it
+    // leaves one too fast.
+    bool Stop = false;
+
+    void update() override;
+    void on_trigger_enter(engine::Collider& zone) override;
+    void on_trigger_stay(engine::Collider& zone) override;
+    void on_trigger_exit(engine::Collider& zone) override;
+
+    // The speed rule of the speed-limit lesson, every frame.
+    void speed();
+    void offturnings();
+    void ppoff();
+
+  private:
+    // The manager, when the lesson is one of the five; null otherwise.
+    static Driving_School_Manager* lesson_manager();
+    void verdict(Driving_School_Manager& manager, bool followed, double seconds);
+    void judge_indicator(Driving_School_Manager& manager, engine::GameObject& zone, int32_t wanted);
+    void judge_traffic_light(Driving_School_Manager& manager);
+    float own_speed() const;
+    // One run of the stop-sign check, started at every physics step in a zone.
+    engine::Routine stop_run(engine::Ref<engine::GameObject> zone);
+};
