@@ -8,6 +8,7 @@
 #include "game/modes/Driving_School_Manager.h"
 #include "game/modes/Parking_Manager.h"
 #include "game/modes/RouteGuide.h"
+#include "game/modes/TrafficLightCycle.h"
 #include "game/modes/cameraas.h"
 #include "game/modes/cameraswitcher.h"
 #include "game/modes/cameraswitcher1.h"
@@ -32,4 +33,5 @@ void register_modes_types() {
     engine::class_of<Animationtexture>();
     engine::class_of<CameraCtrl>();
     engine::class_of<RouteGuide>();
+    engine::class_of<TrafficLightCycle>();
 }
