@@ -1,9 +1,9 @@
 #pragma once
 // The level scenes the benchmarks drive through: the five city levels of
-// "Driving", the quick-play "City", the free-roam "Free" and the ten parking
-// challenges of "Parking". Each level is played with the car its committed
-// console drive uses (level N with car N, challenge N with car N % 5), so the
-// five cars are all in the figures.
+// "Driving", the quick-play "City", the free-roam "Free", the five lessons of
+// "Driving School" and the ten parking challenges of "Parking". Each level is
+// played with the car its committed console drive uses (level N with car N,
+// challenge N with car N % 5), so the five cars are all in the figures.
 
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "bench/PaceKeeper.h"
 #include "engine/app/application.h"
 #include "engine/core/prefs.h"
+#include "game/modes/Driving_School_Manager.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "game/shell/PrefKeys.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -30,12 +31,20 @@ struct LevelScene {
     // park, along the aisle or the lane the challenge starts in, or back
     // from a start that faces straight into its bay.
     float kmh = 30;
+    // Game seconds run before the car drives: a driving school lesson's
+    // cut-scene, while the car is put away.
+    double lead_in = 0;
 
     const char* level_key() const {
-        return scene == "Parking" ? PrefKeys::CurrentLevelParkingMode
-                                  : PrefKeys::CurrentLevelDriving_car;
+        if (scene == "Parking") return PrefKeys::CurrentLevelParkingMode;
+        if (scene == "Driving School") return PrefKeys::CurrentLevelDrivingSchholMode;
+        return PrefKeys::CurrentLevelDriving_car;
     }
 };
+
+// A lesson's route runs straight on from its start past its bay at 90 m at
+// the least; at this pace the window's 960 frames stop short of it.
+inline constexpr float kLessonPace = 18;
 
 inline constexpr float kParkingPace = 8;
 
@@ -45,6 +54,9 @@ inline const std::vector<LevelScene>& level_scenes() {
         for (int k = 0; k < 5; ++k) out.push_back({"Driving" + std::to_string(k), "Driving", k, k});
         out.push_back({"City", "City", 0, 0});
         out.push_back({"Free", "Free", std::nullopt, 0});
+        for (int k = 0; k < 5; ++k)
+            out.push_back({"School" + std::to_string(k), "Driving School", k, k, kLessonPace,
+                           Driving_School_Manager::kCutSceneSeconds[static_cast<size_t>(k)] + 0.1});
         for (int k = 0; k < 10; ++k) {
             const bool faces_its_bay = k == 0 || k == 5;
             // Backing away from a bay ahead, slower: the car park ends behind.

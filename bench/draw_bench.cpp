@@ -331,6 +331,7 @@ SceneSetup driving(const bench::LevelScene& level) {
             [level](engine::Application& app) -> const char* {
                 // A second frame before the car drives, as BM_LevelScene runs.
                 app.tick(kStep);
+                app.run_for(level.lead_in);
                 return bench::drive_active_car(level) ? nullptr : "no car is active";
             }};
 }

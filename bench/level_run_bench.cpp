@@ -1,7 +1,8 @@
 // A whole level simulated headless, as a multiple of real time: each of
-// the five levels of "Driving" and the ten challenges of "Parking" played
-// from its load to its completion by its committed console drive
-// (tests/scenarios/driving_levelN_drive.qa and parking_challengeN_drive.qa:
+// the five levels of "Driving", the five lessons of "Driving School" and the
+// ten challenges of "Parking" played from its load to its completion by its
+// committed console drive (tests/scenarios/driving_levelN_drive.qa,
+// school_lessonN_keep.qa and parking_challengeN_drive.qa: the cut-scene, then
 // `drive` from the start through every checkpoint into the parking bay,
 // then 11 s for the completion to show), run through the QA console on the
 // bench's game, unbooted as `cargame --script` has it. One iteration is the
@@ -29,18 +30,21 @@
 namespace {
 
 struct Drive {
-    const char* label;   // Driving or Parking
-    const char* script;  // the committed drive of level N: <script><N>_drive.qa
+    const char* label;   // Driving, School or Parking
+    const char* script;  // the committed drive of level N: <script><N><ending>
+    const char* ending;
     int levels;
 };
-constexpr Drive kDrives[] = {{"Driving", "driving_level", 5}, {"Parking", "parking_challenge", 10}};
+constexpr Drive kDrives[] = {{"Driving", "driving_level", "_drive.qa", 5},
+                             {"School", "school_lesson", "_keep.qa", 5},
+                             {"Parking", "parking_challenge", "_drive.qa", 10}};
 // Whole drives a figure averages; each script sets the prefs it checks, so
 // the runs can follow one another in one game.
 constexpr int kRuns = 3;
 
 std::filesystem::path drive_script(const Drive& drive, int level) {
     return std::filesystem::path(CARGAME_BENCH_SOURCE_DIR) / "tests" / "scenarios" /
-           (drive.script + std::to_string(level) + "_drive.qa");
+           (drive.script + std::to_string(level) + drive.ending);
 }
 
 void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double frame_step) {

@@ -69,6 +69,7 @@ void BM_LevelScene(benchmark::State& state, const bench::LevelScene& level) {
     engine::Application& app = game.app;
     bench::choose_level(app, level);
     if (!start_scene(state, app, level.scene)) return;
+    app.run_for(level.lead_in);
     const vehicle::VehicleController* car = bench::drive_active_car(level);
     if (!car) return state.SkipWithError("no car is active");
     if (!time_frames(state, app, level.scene)) return;

@@ -1,0 +1,355 @@
+"""The driving school scene: a training ground on a small street grid with
+five lessons, each a short route in the right-hand lane that teaches one
+rule, with its zones, its road furniture, its direction arrows, a cut-scene
+that flies over the route with a caption, and two console drives: one that
+keeps the rule and completes the lesson, one that breaks it.
+
+Sizes follow our level notes: indicator zones 25 m before each turn, the
+traffic light on its pole at the stop line (red 8 s, green 8 s), a solid
+double line along a street, a 30 stretch of 190 m signed at both ends, the
+stop zone over the 5 m before the stop line. Python standard library only."""
+
+from citykit import box_collider, cube, heading_of, label, obj, panel, rect, vec
+from levelrig import Style, guide_object, manager_fields, scene_rig, view_components
+from route import CRUISE, Route, level_root, start_object
+from town import LANE, ROAD_HALF, Town
+
+CUT_SCENE_SECONDS = [10, 11.53, 10, 9.08, 8]
+LIGHT_SECONDS = 8
+LIMIT_KMH = 30
+SIGNS = "/Canvas/HUD"
+
+MATERIALS = {
+    "school_sign_white": {"color": [0.96, 0.96, 0.96, 1]},
+    "school_sign_red": {"color": [0.85, 0.1, 0.1, 1]},
+    "school_housing": {"color": [0.12, 0.12, 0.13, 1]},
+    "school_lamp_red": {"color": [1.0, 0.15, 0.1, 1]},
+    "school_lamp_green": {"color": [0.2, 1.0, 0.35, 1]},
+    "school_lamp_off": {"color": [0.25, 0.25, 0.25, 1]},
+    "school_line_yellow": {"color": [0.98, 0.82, 0.2, 1]},
+}
+
+
+def verdict_sign(name, text, colour):
+    return panel(name, [label("Text", text, rect(size=(520, 70)), font=40)], colour=colour) | {
+        "components": [rect((0.5, 1), at=(0, -190), size=(560, 90)), {"type": "Image", "fields": {"color": list(colour), "raycast_target": False}}]
+    }
+
+
+def light_image(name, colour, x):
+    return {"name": name, "active": False, "components": [rect((1, 1), at=(x, -150), size=(56, 56)), {"type": "Image", "fields": {"color": list(colour), "raycast_target": False}}]}
+
+
+SCHOOL = Style(
+    control_op="ChangeControl",
+    hud_extra=[
+        verdict_sign("RuleFollow", "RULE FOLLOWED", (0.15, 0.6, 0.25, 0.92)),
+        verdict_sign("RuleNotFollow", "RULE NOT FOLLOWED", (0.75, 0.15, 0.12, 0.92)),
+        verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92)) | {"components": [rect((0.5, 1), at=(0, -290), size=(640, 80)), {"type": "Image", "fields": {"color": [0.9, 0.5, 0.05, 0.92], "raycast_target": False}}]},
+        light_image("Red", (1, 0.15, 0.1, 1), -200),
+        light_image("Green", (0.2, 1, 0.35, 1), -200),
+    ],
+)
+
+
+def training_ground():
+    return Town("school", [-105, -35, 35, 105], outer_depth=30, ground_half=330, seed=13, parks={(1, 1)}).build()
+
+
+# ---------------------------------------------------------------- zones and furniture
+
+
+def lane_zone(name, tag, route, k, t, depth=4.0, offset=LANE / 2, width=LANE):
+    """A trigger box over one lane of street k, 4 m tall on the road."""
+    _, u, _ = route.segment(k)
+    x, z = route.lane(k, t, offset)
+    return obj(name, tag=tag, position=(x, 2, z), rotation=(0, heading_of(*u), 0), components=[box_collider((width, 4, depth), trigger=True)])
+
+
+def post(name, x, z, heading, height, parts):
+    return obj(name, position=(x, 0, z), rotation=(0, heading, 0), children=[cube("Pole", (0, height / 2, 0), (0.12, height, 0.12), "city_pole")] + parts)
+
+
+def kerb_point(route, k, t, extra=0.6):
+    """Beside street k at the right-hand kerb."""
+    return route.lane(k, t, ROAD_HALF + extra)
+
+
+def stop_line(route, k, t):
+    _, u, d = route.segment(k)
+    x, z = route.lane(k, t)
+    return cube("Stop Line", (x, 0.014, z), (LANE, 0.01, 0.3), "city_marking", rotation=(0, heading_of(*u), 0))
+
+
+def traffic_light(route, k, t):
+    """The lesson's light on its pole at the stop line: a housing with a
+    red and a green lamp over dark ones, run by its cycle; the screen's two
+    pictures follow it."""
+    _, u, _ = route.segment(k)
+    x, z = kerb_point(route, k, t)
+    path = "/Levels/Level1/Traffic Light"
+    lamps = [
+        cube("Housing", (0, 3.4, 0), (0.45, 1.1, 0.35), "school_housing"),
+        cube("Red Off", (0, 3.7, -0.18), (0.3, 0.3, 0.04), "school_lamp_off"),
+        cube("Green Off", (0, 3.1, -0.18), (0.3, 0.3, 0.04), "school_lamp_off"),
+        cube("Red", (0, 3.7, -0.19), (0.3, 0.3, 0.04), "school_lamp_red"),
+        cube("Green", (0, 3.1, -0.19), (0.3, 0.3, 0.04), "school_lamp_green"),
+    ]
+    cycle = {
+        "type": "TrafficLightCycle",
+        "fields": {"red": [path + "/Red", SIGNS + "/Red"], "green": [path + "/Green", SIGNS + "/Green"], "red_seconds": LIGHT_SECONDS, "green_seconds": LIGHT_SECONDS},
+    }
+    light = post("Traffic Light", x, z, heading_of(*u), 3.0, lamps)
+    light["active"] = False
+    light["components"] = [cycle]
+    return light
+
+
+def round_sign(name, route, k, t, ring, face="school_sign_white"):
+    _, u, _ = route.segment(k)
+    x, z = kerb_point(route, k, t)
+    return post(name, x, z, heading_of(*u), 2.2, [cube("Ring", (0, 2.5, 0.02), (0.8, 0.8, 0.04), ring), cube("Face", (0, 2.5, -0.01), (0.6, 0.6, 0.03), face)])
+
+
+def double_line(route, k, t0, t1):
+    _, u, d = route.segment(k)
+    a = route.lane(k, t0, 0)
+    b = route.lane(k, t1, 0)
+    centre = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    length = d * (t1 - t0)
+    h = heading_of(*u)
+    return [cube("Line%s" % side, (centre[0] + u[1] * s, 0.014, centre[1] - u[0] * s), (0.12, 0.01, length), "school_line_yellow", rotation=(0, h, 0)) for side, s in (("L", -0.12), ("R", 0.12))]
+
+
+# ---------------------------------------------------------------- lessons
+
+
+class Lesson:
+    """A route, what the lesson adds along it, and the moves of its two
+    drives: `keep` follows the rule, `breach` breaks it."""
+
+    def __init__(self, index, title, caption, route):
+        self.index, self.title, self.caption, self.route = index, title, caption, route
+        self.extras = []
+        self.keep, self.breach = [], []
+
+    def both(self, line):
+        self.keep.append(line)
+        self.breach.append(line)
+
+    def root(self):
+        root = level_root(self.index, self.route, self.index)
+        for child in root["children"]:
+            if child["name"] == "Arrows":
+                child["active"] = False
+        root["children"] += self.extras
+        return root
+
+
+def to(p, kmh):
+    return "drive to %.2f %.2f %d" % (p[0], p[1], round(kmh))
+
+
+def shown(sign, active=True):
+    return "expect obj(%s/%s).active == %s" % (SIGNS, sign, "true" if active else "false")
+
+
+def verdict(followed):
+    """The check that the last move's zone gave this verdict (the signs show
+    for 2.5 s)."""
+    return [shown("RuleFollow", followed), shown("RuleNotFollow", not followed)]
+
+
+def indicators(town):
+    route = Route(town, [(0, 1), (1, 1), (1, 2), (2, 2)], 0.25, 0.6, [(0, 0.4), (2, 0.3)])
+    lesson = Lesson(0, "INDICATORS", "Signal before every turn: left before a left turn, right before a right turn.", route)
+    for k, leg in enumerate(route.legs()):
+        if k < len(route.points) - 2:
+            kind = route.turn_kind(k)
+            tag = "Indicator" if kind == "left" else "indicator_right"
+            _, _, d = route.segment(k)
+            lesson.extras.append(lane_zone("Signal%d" % (k + 1), tag, route, k, 1 - 25 / d))
+            lesson.keep.append("car indicator %s" % kind)
+            lesson.breach.append("car indicator off")
+        for n, (x, z, kmh) in enumerate(leg):
+            lesson.both(to((x, z), kmh))
+            if n == 0 and k < len(route.points) - 2:
+                # The stretch ends past the zone, before the turn.
+                lesson.keep += verdict(True)
+                lesson.breach += verdict(False)
+        lesson.keep.append("car indicator off")
+    return lesson
+
+
+def traffic(town):
+    route = Route(town, [(1, 0), (1, 1), (1, 2)], 0.25, 0.6, [(1, 0.35)])
+    lesson = Lesson(1, "TRAFFIC LIGHT", "Stop at the line while the light is red; drive on when it turns green.", route)
+    _, _, d = route.segment(0)
+    line_t = 1 - (ROAD_HALF + 5) / d
+    lesson.extras += [traffic_light(route, 0, line_t), stop_line(route, 0, line_t), lane_zone("Light", "traffic", route, 0, line_t - 2 / d)]
+    # Stopped clear of the zone, which starts 4 m before the line.
+    wait = route.lane(0, line_t - 9 / d)
+    lesson.keep += [to(wait, 15), "drive brake 2", "until obj(%s/Green).active == true within 20" % SIGNS]
+    points = route.waypoints()
+    # Past the zone at the junction.
+    for n, (x, z, kmh) in enumerate(points):
+        lesson.both(to((x, z), kmh))
+        if n == 1:
+            lesson.keep += verdict(True)
+            lesson.breach += verdict(False)
+    return lesson
+
+
+def double_line_lesson(town):
+    route = Route(town, [(2, 0), (2, 1), (2, 2)], 0.2, 0.6, [(0, 0.85), (1, 0.35)])
+    lesson = Lesson(2, "DOUBLE LINE", "Never cross the solid double line in the middle of the road.", route)
+    lesson.extras += double_line(route, 0, 0.3, 0.8)
+    for n in range(4):
+        t = 0.33 + 0.11 * n
+        lesson.extras.append(lane_zone("Oncoming%d" % n, "doubleline", route, 0, t, depth=7, offset=-LANE / 2))
+    points = route.waypoints()
+    # The first checkpoint is past the end of the first street's stretch.
+    lesson.keep += [to(p[:2], p[2]) for p in points[:2]] + [shown("RuleFollow")]
+    lesson.keep += [to(p[:2], p[2]) for p in points[2:]]
+    # Out over the line into the oncoming lane and back.
+    lesson.breach += [to(route.lane(0, 0.45), CRUISE), to(route.lane(0, 0.52, -LANE / 2), 25), shown("RuleNotFollow"), to(route.lane(0, 0.75), 25)]
+    lesson.breach += [to(p[:2], p[2]) for p in points[1:]]
+    return lesson
+
+
+def speed_limit(town):
+    route = Route(town, [(0, 3), (1, 3), (2, 3), (3, 3)], 0.1, 0.55, [(1, 0.5), (2, 0.5)])
+    lesson = Lesson(3, "SPEED LIMIT", "Keep under 30 km/h on the whole street between the two 30 signs.", route)
+    lesson.extras += [round_sign("Limit Start", route, 0, 0.2, "school_sign_red"), round_sign("Limit End", route, 2, 0.9, "school_sign_red")]
+    points = route.waypoints()
+    for x, z, kmh in points:
+        lesson.keep += [to((x, z), min(kmh, LIMIT_KMH - 5)), shown("SpeedLimit", False)]
+    lesson.breach += [to(points[0][:2], 45), shown("SpeedLimit")]
+    lesson.breach += [to(p[:2], 45 if p[2] >= CRUISE else p[2]) for p in points[1:]]
+    return lesson
+
+
+def stop_sign(town):
+    route = Route(town, [(3, 0), (3, 1), (2, 1)], 0.25, 0.55, [(1, 0.5)])
+    lesson = Lesson(4, "STOP SIGN", "At the stop sign, come to a full stop before the line, then go on.", route)
+    _, _, d = route.segment(0)
+    line_t = 1 - (ROAD_HALF + 5) / d
+    lesson.extras += [round_sign("Stop Sign", route, 0, line_t, "school_sign_red", "school_sign_red"), stop_line(route, 0, line_t)]
+    lesson.extras.append(lane_zone("Stop", "stop", route, 0, line_t - 2.5 / d, depth=5))
+    legs = route.legs()
+    zone_middle = route.lane(0, line_t - 2.5 / d)
+    lesson.keep += [to(route.lane(0, line_t - 12 / d), 20), to(zone_middle, 8), "drive brake 5", "until obj(%s/RuleFollow).active == true within 2" % SIGNS]
+    lesson.breach.append(to(route.lane(0, line_t - 12 / d), 25))
+    for n, (x, z, kmh) in enumerate(legs[0][1:] + [p for leg in legs[1:] for p in leg]):
+        lesson.both(to((x, z), min(kmh, 20)))
+        if n == 1:
+            # The car rolls on out of the zone at 17 km/h, without a stop;
+            # the sign shows for a second.
+            lesson.breach.append("until obj(%s/RuleNotFollow).active == true within 2" % SIGNS)
+            lesson.keep.append(shown("RuleNotFollow", False))
+    return lesson
+
+
+def lessons(town):
+    return [indicators(town), traffic(town), double_line_lesson(town), speed_limit(town), stop_sign(town)]
+
+
+# ---------------------------------------------------------------- cut-scenes
+
+
+def cut_scene(lesson):
+    """A camera that flies along the lesson's route for the cut-scene's
+    length, and the lesson's caption on a canvas of its own."""
+    route = lesson.route
+    (x0, z0), _ = route.start()
+    bay, _ = route.bay()
+    seconds = CUT_SCENE_SECONDS[lesson.index]
+    # Over the tallest buildings (40 m), looking down at the route.
+    begin = (x0, 55, z0)
+    end = (bay[0], 48, bay[1])
+    dx, dz = bay[0] - x0, bay[1] - z0
+    camera = obj(
+        "Camera",
+        position=begin,
+        rotation=(62, heading_of(dx, dz), 0),
+        components=[
+            {"type": "Camera", "fields": {"field_of_view": 60, "depth": 5, "near": 0.3, "far": 260}},
+            {"type": "Tween", "fields": {"property": "position", "from": vec(*begin), "to": vec(*end), "duration": seconds, "ease": "in_out_quad"}},
+        ],
+    )
+    caption = obj(
+        "Caption",
+        components=[{"type": "Canvas", "fields": {"reference_resolution": [1280, 720], "sort_order": 20}}],
+        children=[
+            {"name": "Band", "components": [rect((0, 0), (1, 0), at=(0, 135), size=(0, 190)), {"type": "Image", "fields": {"color": [0, 0, 0, 0.55], "raycast_target": False}}]},
+            label("Title", "LESSON %d: %s" % (lesson.index + 1, lesson.title), rect((0.5, 0), at=(0, 170), size=(1100, 70)), font=52, colour=(1, 0.9, 0.4, 1)),
+            label("Text", lesson.caption, rect((0.5, 0), at=(0, 100), size=(1200, 60)), font=32),
+        ],
+    )
+    return obj("Cut%d" % lesson.index, active=False, children=[camera, caption])
+
+
+# ---------------------------------------------------------------- scene and drives
+
+
+def school_scene(town, town_objects, ls):
+    fields = manager_fields(len(ls), SCHOOL)
+    fields.update(
+        {
+            "arrows_cp": ["/Levels/Level%d/Arrows" % k for k in range(len(ls))],
+            "rulefollow": SIGNS + "/RuleFollow",
+            "rulenotfollow": SIGNS + "/RuleNotFollow",
+            "cutscenes": ["/Cutscenes/Cut%d" % k for k in range(len(ls))],
+            "speedlimit": SIGNS + "/SpeedLimit",
+            "redlightimg": SIGNS + "/Red",
+            "greenlightimg": SIGNS + "/Green",
+            "trafficlight_lvl2": "/Levels/Level1/Traffic Light",
+        }
+    )
+    manager = obj("Manager", components=[{"type": "Driving_School_Manager", "fields": fields}] + view_components())
+    starts = [start_object("Start%d" % k, lesson.route) for k, lesson in enumerate(ls)]
+    scene = scene_rig(manager, "Driving_School_Manager", starts, [lesson.root() for lesson in ls], town_objects, town.colliders, SCHOOL)
+    scene["objects"].insert(-1, obj("Cutscenes", children=[cut_scene(lesson) for lesson in ls]))
+    scene["objects"].insert(-1, guide_object(["/Levels/Level%d" % k for k in range(len(ls))]))
+    return scene
+
+
+def drive_script(tool, lesson, keep):
+    k = lesson.index
+    car = k
+    lines = [
+        "# Made by %s: a console drive of driving school lesson %d (%s) with car %d" % (tool, k, lesson.title.lower(), car),
+        "# that %s, from its start into its parking zone." % ("keeps its rule" if keep else "breaks its rule"),
+        "pref int UserMoney 1000",
+        "pref int CurrentLevelDrivingSchholMode %d" % k,
+        "pref int UnlockLevel_Driving_School_Mode %d" % k,
+        "set PlayerSelectionController::currentPlayer %d" % car,
+        "load Driving School",
+        "expect obj(/Cars/Car%d).active == false" % car,
+        "expect obj(/Cutscenes/Cut%d).active == true" % k,
+        "run %g" % (CUT_SCENE_SECONDS[k] + 0.5),
+        "expect obj(/Cars/Car%d).active == true" % car,
+        "expect obj(/Levels/Level%d/Arrows).active == true" % k,
+    ]
+    lines += lesson.keep if keep else lesson.breach
+    lines += [
+        "expect obj(/Levels/Level%d/Bay/Park/Success).active == true" % k,
+        "expect RigidBody@/Cars/Car%d.frozen == true" % car,
+        "run 11",
+        "expect pref.int(UserMoney) == 1800",
+        "expect pref.int(UnlockLevel_Driving_School_Mode) == %d" % (k + 1),
+        "expect obj(/Canvas/Complete).active == true",
+    ]
+    return "\n".join(lines) + "\n"
+
+
+def build(out, tool, town_meshes):
+    for name, fields in MATERIALS.items():
+        out.json("content/materials/%s.json" % name, fields)
+    town = training_ground()
+    ls = lessons(town)
+    out.json("content/scenes/Driving School.json", school_scene(town, town_meshes(out, town), ls))
+    for lesson in ls:
+        out.text("tests/scenarios/school_lesson%d_keep.qa" % lesson.index, drive_script(tool, lesson, True))
+        out.text("tests/scenarios/school_lesson%d_break.qa" % lesson.index, drive_script(tool, lesson, False))
+    return ls
