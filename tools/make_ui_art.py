@@ -848,6 +848,53 @@ def bay_chevrons():
     return c
 
 
+# Segments of a seven-segment figure in a box of width 1 and height 2 (y
+# down): a top, b top right, c bottom right, d bottom, e bottom left, f top
+# left, g middle.
+SEGMENTS = {
+    "a": ((0, 0), (1, 0)),
+    "b": ((1, 0), (1, 1)),
+    "c": ((1, 1), (1, 2)),
+    "d": ((0, 2), (1, 2)),
+    "e": ((0, 1), (0, 2)),
+    "f": ((0, 0), (0, 1)),
+    "g": ((0, 1), (1, 1)),
+}
+GLYPHS = {"3": "abcdg", "0": "abcdef", "S": "afgcd", "O": "abcdef", "P": "abefg"}
+
+
+def glyph(char, x, y, width, stroke):
+    """A letter or figure drawn with round-ended strokes, `width` wide and
+    twice as tall, its top left at (x, y)."""
+    if char == "T":
+        lines = [((0, 0), (1, 0)), ((0.5, 0), (0.5, 2))]
+    else:
+        lines = [SEGMENTS[s] for s in GLYPHS[char]]
+    return union(*[capsule(x + ax * width, y + ay * width, x + bx * width, y + by * width, stroke / 2) for (ax, ay), (bx, by) in lines])
+
+
+def sign_limit_30():
+    """The round speed-limit sign: a red ring round a white face with 30."""
+    c = Canvas(128, 128)
+    c.fill(circle(64, 64, 64 - MARGIN), RED)
+    c.fill(circle(64, 64, 48), WHITE)
+    figures = union(glyph("3", 30, 40, 24, 9), glyph("0", 74, 40, 24, 9))
+    c.fill(figures, (0.08, 0.08, 0.08, 1.0))
+    return c
+
+
+def sign_stop():
+    """The stop sign: a red octagon in a white rim with STOP across it."""
+    c = Canvas(128, 128)
+    octagon = [(64 + 62 * math.cos(math.radians(22.5 + 45 * k)), 64 + 62 * math.sin(math.radians(22.5 + 45 * k))) for k in range(8)]
+    inner = [(64 + 54 * math.cos(math.radians(22.5 + 45 * k)), 64 + 54 * math.sin(math.radians(22.5 + 45 * k))) for k in range(8)]
+    c.fill(polygon(octagon), WHITE)
+    c.fill(polygon(inner), RED)
+    letters = union(*[glyph(ch, 17 + 25 * k, 50, 17, 6) for k, ch in enumerate("STOP")])
+    c.fill(letters, WHITE)
+    return c
+
+
 def icon_lock():
     """A level tile with a lock pressed into it; the tile is white to take the
     level button's colour, the lock a darker shade of it."""
@@ -950,6 +997,8 @@ ART = {
     "bay_chevrons": bay_chevrons,
     "road_arrow_ahead": road_arrow_ahead,
     "road_arrow_turn": road_arrow_turn,
+    "sign_limit_30": sign_limit_30,
+    "sign_stop": sign_stop,
     "button": button,
     "button_square": button_square,
     "button_play": button_play,

@@ -7,9 +7,10 @@ keeps the rule and completes the lesson, one that breaks it.
 Sizes follow our level notes: indicator zones 25 m before each turn, the
 traffic light on its pole at the stop line (red 8 s, green 8 s), a solid
 double line along a street, a 30 stretch of 190 m signed at both ends, the
-stop zone over the 5 m before the stop line. Python standard library only."""
+stop zone over the 5 m before the stop line. The signs' pictures are made by
+tools/make_ui_art.py. Python standard library only."""
 
-from citykit import box_collider, cube, heading_of, label, obj, panel, rect, vec
+from citykit import box_collider, cube, heading_of, label, obj, panel, rect, renderer, vec
 from levelrig import Style, guide_object, manager_fields, scene_rig, view_components
 from route import CRUISE, Route, level_root, start_object
 from town import LANE, ROAD_HALF, Town
@@ -20,8 +21,10 @@ LIMIT_KMH = 30
 SIGNS = "/Canvas/HUD"
 
 MATERIALS = {
-    "school_sign_white": {"color": [0.96, 0.96, 0.96, 1]},
-    "school_sign_red": {"color": [0.85, 0.1, 0.1, 1]},
+    # A hair under full alpha: drawn with the see-through ones, so the
+    # picture's clear corners show what is behind the sign.
+    "school_sign_30": {"color": [1, 1, 1, 0.999], "main_texture": "sign_limit_30"},
+    "school_sign_stop": {"color": [1, 1, 1, 0.999], "main_texture": "sign_stop"},
     "school_housing": {"color": [0.12, 0.12, 0.13, 1]},
     "school_lamp_red": {"color": [1.0, 0.15, 0.1, 1]},
     "school_lamp_green": {"color": [0.2, 1.0, 0.35, 1]},
@@ -105,10 +108,14 @@ def traffic_light(route, k, t):
     return light
 
 
-def round_sign(name, route, k, t, ring, face="school_sign_white"):
+def road_sign(name, route, k, t, picture):
+    """A sign on a pole at the right-hand kerb, facing the drivers coming up
+    street k."""
     _, u, _ = route.segment(k)
     x, z = kerb_point(route, k, t)
-    return post(name, x, z, heading_of(*u), 2.2, [cube("Ring", (0, 2.5, 0.02), (0.8, 0.8, 0.04), ring), cube("Face", (0, 2.5, -0.01), (0.6, 0.6, 0.03), face)])
+    # A plane stood up on its edge, its face towards the oncoming car.
+    face = obj("Face", position=(0, 2.55, -0.08), rotation=(-90, 0, 0), scale=(0.075, 1, 0.075), components=[renderer("plane", picture)])
+    return post(name, x, z, heading_of(*u), 2.2, [face])
 
 
 def double_line(route, k, t0, t1):
@@ -220,7 +227,7 @@ def double_line_lesson(town):
 def speed_limit(town):
     route = Route(town, [(0, 3), (1, 3), (2, 3), (3, 3)], 0.1, 0.55, [(1, 0.5), (2, 0.5)])
     lesson = Lesson(3, "SPEED LIMIT", "Keep under 30 km/h on the whole street between the two 30 signs.", route)
-    lesson.extras += [round_sign("Limit Start", route, 0, 0.2, "school_sign_red"), round_sign("Limit End", route, 2, 0.9, "school_sign_red")]
+    lesson.extras += [road_sign("Limit Start", route, 0, 0.2, "school_sign_30"), road_sign("Limit End", route, 2, 0.9, "school_sign_30")]
     points = route.waypoints()
     for x, z, kmh in points:
         lesson.keep += [to((x, z), min(kmh, LIMIT_KMH - 5)), shown("SpeedLimit", False)]
@@ -234,7 +241,7 @@ def stop_sign(town):
     lesson = Lesson(4, "STOP SIGN", "At the stop sign, come to a full stop before the line, then go on.", route)
     _, _, d = route.segment(0)
     line_t = 1 - (ROAD_HALF + 5) / d
-    lesson.extras += [round_sign("Stop Sign", route, 0, line_t, "school_sign_red", "school_sign_red"), stop_line(route, 0, line_t)]
+    lesson.extras += [road_sign("Stop Sign", route, 0, line_t, "school_sign_stop"), stop_line(route, 0, line_t)]
     lesson.extras.append(lane_zone("Stop", "stop", route, 0, line_t - 2.5 / d, depth=5))
     legs = route.legs()
     zone_middle = route.lane(0, line_t - 2.5 / d)
