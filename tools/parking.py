@@ -286,12 +286,11 @@ class Obstacles:
         name = "%s%d" % (kind, len(self.items))
         self.items.append(hurdle(self.path, name, position, heading, size, centre, parts, hop))
 
-    def car(self, bay, model, paint, reverse=False):
+    def car(self, bay, model, paint):
         car = CARS[model]
         sx, sy, sz = car["size"]
         x, z = bay.centre
-        heading = (bay.heading + (180 if reverse else 0)) % 360
-        self.add("Car", (x, car["rest"], z), heading, (sx, sy, sz), (0, car["centre_y"], 0), parked_car_parts(model, PARKED_PAINT[paint % 4]), 0.12)
+        self.add("Car", (x, car["rest"], z), bay.heading, (sx, sy, sz), (0, car["centre_y"], 0), parked_car_parts(model, PARKED_PAINT[paint % 4]), 0.12)
 
     def cone(self, p):
         self.add("Cone", (p[0], 0, p[1]), 0, (0.34, 0.7, 0.34), (0, 0.35, 0), [obj("Mesh", components=[cone_renderer()])], 0.3)

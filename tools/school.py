@@ -33,14 +33,19 @@ MATERIALS = {
 }
 
 
-def verdict_sign(name, text, colour):
-    return panel(name, [label("Text", text, rect(size=(520, 70)), font=40)], colour=colour) | {
-        "components": [rect((0.5, 1), at=(0, -190), size=(560, 90)), {"type": "Image", "fields": {"color": list(colour), "raycast_target": False}}]
-    }
+def flat_image(colour):
+    return {"type": "Image", "fields": {"color": list(colour), "raycast_target": False}}
+
+
+def verdict_sign(name, text, colour, at_y=-190, size=(560, 90)):
+    """A sign on the HUD, hidden until the rules show it."""
+    sign = panel(name, [label("Text", text, rect(size=(520, 70)), font=40)], colour=colour)
+    sign["components"] = [rect((0.5, 1), at=(0, at_y), size=size), flat_image(colour)]
+    return sign
 
 
 def light_image(name, colour, x):
-    return {"name": name, "active": False, "components": [rect((1, 1), at=(x, -150), size=(56, 56)), {"type": "Image", "fields": {"color": list(colour), "raycast_target": False}}]}
+    return {"name": name, "active": False, "components": [rect((1, 1), at=(x, -150), size=(56, 56)), flat_image(colour)]}
 
 
 SCHOOL = Style(
@@ -48,7 +53,7 @@ SCHOOL = Style(
     hud_extra=[
         verdict_sign("RuleFollow", "RULE FOLLOWED", (0.15, 0.6, 0.25, 0.92)),
         verdict_sign("RuleNotFollow", "RULE NOT FOLLOWED", (0.75, 0.15, 0.12, 0.92)),
-        verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92)) | {"components": [rect((0.5, 1), at=(0, -290), size=(640, 80)), {"type": "Image", "fields": {"color": [0.9, 0.5, 0.05, 0.92], "raycast_target": False}}]},
+        verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92), at_y=-290, size=(640, 80)),
         light_image("Red", (1, 0.15, 0.1, 1), -200),
         light_image("Green", (0.2, 1, 0.35, 1), -200),
     ],
@@ -76,6 +81,13 @@ def post(name, x, z, heading, height, parts):
 def kerb_point(route, k, t, extra=0.6):
     """Beside street k at the right-hand kerb."""
     return route.lane(k, t, ROAD_HALF + extra)
+
+
+def line_before_junction(route):
+    """Where a street's stop line stands: 5 m short of the junction's edge,
+    as a share of the route's first street."""
+    _, _, d = route.segment(0)
+    return d, 1 - (ROAD_HALF + 5) / d
 
 
 def stop_line(route, k, t):
@@ -157,6 +169,11 @@ def to(p, kmh):
     return "drive to %.2f %.2f %d" % (p[0], p[1], round(kmh))
 
 
+def along(points):
+    """The moves through route waypoints (x, z, km/h) at their own speeds."""
+    return [to(p[:2], p[2]) for p in points]
+
+
 def shown(sign, active=True):
     return "expect obj(%s/%s).active == %s" % (SIGNS, sign, "true" if active else "false")
 
@@ -191,8 +208,7 @@ def indicators(town):
 def traffic(town):
     route = Route(town, [(1, 0), (1, 1), (1, 2)], 0.25, 0.6, [(1, 0.35)])
     lesson = Lesson(1, "TRAFFIC LIGHT", "Stop at the line while the light is red; drive on when it turns green.", route)
-    _, _, d = route.segment(0)
-    line_t = 1 - (ROAD_HALF + 5) / d
+    d, line_t = line_before_junction(route)
     lesson.extras += [traffic_light(route, 0, line_t), stop_line(route, 0, line_t), lane_zone("Light", "traffic", route, 0, line_t - 2 / d)]
     # Stopped clear of the zone, which starts 4 m before the line.
     wait = route.lane(0, line_t - 9 / d)
@@ -216,11 +232,10 @@ def double_line_lesson(town):
         lesson.extras.append(lane_zone("Oncoming%d" % n, "doubleline", route, 0, t, depth=7, offset=-LANE / 2))
     points = route.waypoints()
     # The first checkpoint is past the end of the first street's stretch.
-    lesson.keep += [to(p[:2], p[2]) for p in points[:2]] + [shown("RuleFollow")]
-    lesson.keep += [to(p[:2], p[2]) for p in points[2:]]
+    lesson.keep += along(points[:2]) + [shown("RuleFollow")] + along(points[2:])
     # Out over the line into the oncoming lane and back.
     lesson.breach += [to(route.lane(0, 0.45), CRUISE), to(route.lane(0, 0.52, -LANE / 2), 25), shown("RuleNotFollow"), to(route.lane(0, 0.75), 25)]
-    lesson.breach += [to(p[:2], p[2]) for p in points[1:]]
+    lesson.breach += along(points[1:])
     return lesson
 
 
@@ -239,8 +254,7 @@ def speed_limit(town):
 def stop_sign(town):
     route = Route(town, [(3, 0), (3, 1), (2, 1)], 0.25, 0.55, [(1, 0.5)])
     lesson = Lesson(4, "STOP SIGN", "At the stop sign, come to a full stop before the line, then go on.", route)
-    _, _, d = route.segment(0)
-    line_t = 1 - (ROAD_HALF + 5) / d
+    d, line_t = line_before_junction(route)
     lesson.extras += [road_sign("Stop Sign", route, 0, line_t, "school_sign_stop"), stop_line(route, 0, line_t)]
     lesson.extras.append(lane_zone("Stop", "stop", route, 0, line_t - 2.5 / d, depth=5))
     legs = route.legs()

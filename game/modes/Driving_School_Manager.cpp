@@ -41,11 +41,11 @@ const ModeTable& Driving_School_Manager::table() const {
 
 engine::GameObject* Driving_School_Manager::lesson_entry(
     const std::vector<engine::Ref<engine::GameObject>>& list, const char* name) {
-    const size_t lesson = static_cast<size_t>(Levelindex);
-    if (lesson < list.size() && list[lesson]) return list[lesson].get();
-    report(std::string("there is no entry ") + std::to_string(Levelindex) + " in " + name +
-           "; that step is skipped");
-    return nullptr;
+    engine::GameObject* object = entry(list, Levelindex);
+    if (!object)
+        report(std::string("there is no entry ") + std::to_string(Levelindex) + " in " + name +
+               "; that step is skipped");
+    return object;
 }
 
 void Driving_School_Manager::gameworkfunctions() {

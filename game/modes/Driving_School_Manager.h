@@ -16,10 +16,16 @@ class Driving_School_Manager : public LevelManager {
     static void describe(engine::TypeInfo<Driving_School_Manager>& t);
 
   public:
+    // The lessons, by level index: the rule each one teaches.
+    enum Lesson : int32_t {
+        kIndicatorLesson = 0,
+        kTrafficLightLesson = 1,  // its light comes on with the end of its cut-scene
+        kDoubleLineLesson = 2,
+        kSpeedLimitLesson = 3,
+        kStopSignLesson = 4,
+    };
     // Seconds each lesson's cut-scene plays, by lesson.
     static constexpr std::array<double, 5> kCutSceneSeconds{10, 11.53, 10, 9.08, 8};
-    // The lesson whose traffic light comes on with the end of its cut-scene.
-    static constexpr int32_t kTrafficLightLesson = 1;
 
     static inline engine::Ref<Driving_School_Manager> _instance;
     std::vector<engine::Ref<engine::GameObject>> arrows_cp;
@@ -45,7 +51,7 @@ class Driving_School_Manager : public LevelManager {
     engine::GameObject* controls() const override { return ui_buttons.get(); }
 
   private:
-    // Entry `Levelindex` of a list of the lesson's objects, or null with one
+    // Entry `Levelindex` of a list of the lessons' objects, or null with one
     // error when the list has none there.
     engine::GameObject* lesson_entry(const std::vector<engine::Ref<engine::GameObject>>& list,
                                      const char* name);

@@ -41,11 +41,11 @@ void LevelManager::start() {
 }
 
 void LevelManager::show_level() {
-    if (Levelindex < 0 || static_cast<size_t>(Levelindex) >= levels.size() || !levels[Levelindex]) {
-        report("there is no level " + std::to_string(Levelindex) + " in levels; none is shown");
+    if (engine::GameObject* level = entry(levels, Levelindex)) {
+        level->set_active(true);
         return;
     }
-    levels[Levelindex]->set_active(true);
+    report("there is no level " + std::to_string(Levelindex) + " in levels; none is shown");
 }
 
 void LevelManager::changepositions() {

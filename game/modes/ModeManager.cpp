@@ -45,13 +45,18 @@ void ModeManager::report(const std::string& what) {
     engine::Log::error(class_info().name() + " on " + game_object().path() + ": " + what);
 }
 
+engine::GameObject* ModeManager::entry(const std::vector<engine::Ref<engine::GameObject>>& list,
+                                       int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(index)].get();
+}
+
 engine::GameObject* ModeManager::current_car() {
     const int32_t car = PlayerSelectionController::currentPlayer;
-    if (car < 0 || static_cast<size_t>(car) >= players.size() || !players[car]) {
+    engine::GameObject* object = entry(players, car);
+    if (!object)
         report("there is no car " + std::to_string(car) + " in players; the car steps are skipped");
-        return nullptr;
-    }
-    return players[car].get();
+    return object;
 }
 
 // ---- the start sequence's shared steps ----
@@ -67,14 +72,14 @@ void ModeManager::read_level() {
 
 void ModeManager::place_car() {
     engine::GameObject* car = current_car();
-    const size_t level = static_cast<size_t>(Levelindex);
-    if (level >= starting_positions.size() || !starting_positions[level]) {
+    const engine::GameObject* point = entry(starting_positions, Levelindex);
+    if (!point) {
         report("there is no starting point for level " + std::to_string(Levelindex) +
                "; the car stays where the scene put it");
         return;
     }
     if (!car) return;
-    const engine::Transform& start = starting_positions[level]->transform();
+    const engine::Transform& start = point->transform();
     car->transform().set_position(start.position());
     car->transform().set_rotation(start.rotation());
     if (!table().near_camera_on_place) return;

@@ -87,6 +87,10 @@ class ModeManager : public engine::Behaviour {
     // The current car object (players at the current car index), or null
     // with one error when there is none.
     engine::GameObject* current_car();
+    // Entry `index` of a list of scene objects, or null when the list has
+    // none there (the callers report it in their own words).
+    static engine::GameObject* entry(const std::vector<engine::Ref<engine::GameObject>>& list,
+                                     int32_t index);
     bool level_in_range() const { return Levelindex >= 0 && Levelindex < table().level_count; }
 
   protected:

@@ -51,16 +51,16 @@ void Driving_school_collision::on_trigger_enter(engine::Collider& zone) {
     const std::string& tag = object.tag();
     if (tag == rule_steps::kCheckpointTag) rule_steps::checkpoint(*this, *manager, zone);
     switch (manager->Levelindex) {
-        case kIndicatorLesson:
+        case Driving_School_Manager::kIndicatorLesson:
             if (tag == kLeftIndicatorTag)
                 judge_indicator(*manager, object, vehicle::VehicleController::kIndicatorLeft);
             else if (tag == kRightIndicatorTag)
                 judge_indicator(*manager, object, vehicle::VehicleController::kIndicatorRight);
             break;
-        case kTrafficLightLesson:
+        case Driving_School_Manager::kTrafficLightLesson:
             if (tag == kTrafficTag) judge_traffic_light(*manager);
             break;
-        case kDoubleLineLesson:
+        case Driving_School_Manager::kDoubleLineLesson:
             // Every zone of this lesson is judged, checkpoints and the bay too.
             verdict(*manager, tag != kDoubleLineTag, kVerdictSeconds);
             break;
@@ -100,7 +100,7 @@ void Driving_school_collision::update() {
 
 void Driving_school_collision::speed() {
     Driving_School_Manager* manager = lesson_manager();
-    if (!manager || manager->Levelindex != kSpeedLimitLesson) return;
+    if (!manager || manager->Levelindex != Driving_School_Manager::kSpeedLimitLesson) return;
     engine::GameObject* car = manager->current_car();
     auto* controller = car ? car->get_component<vehicle::VehicleController>() : nullptr;
     if (!controller) return;
@@ -121,15 +121,21 @@ float Driving_school_collision::own_speed() const {
     return controller ? controller->speed() : 0.0f;
 }
 
+bool Driving_school_collision::is_stop_zone(const engine::GameObject& zone) {
+    const Driving_School_Manager* manager = lesson_manager();
+    return manager && manager->Levelindex == Driving_School_Manager::kStopSignLesson &&
+           zone.tag() == kStopTag;
+}
+
+// Checked before a run starts, so the car standing in any other zone starts
+// none at each physics step.
 void Driving_school_collision::on_trigger_stay(engine::Collider& zone) {
-    engine::start_routine(this, stop_run(engine::Ref<engine::GameObject>(&zone.game_object())));
+    engine::GameObject& object = zone.game_object();
+    if (is_stop_zone(object) && own_speed() < kStoppedBelowKmh)
+        engine::start_routine(this, stop_run(engine::Ref<engine::GameObject>(&object)));
 }
 
 engine::Routine Driving_school_collision::stop_run(engine::Ref<engine::GameObject> zone) {
-    Driving_School_Manager* manager = lesson_manager();
-    if (!manager || manager->Levelindex != kStopSignLesson || !zone || zone->tag() != kStopTag ||
-        own_speed() >= kStoppedBelowKmh)
-        co_return;
     Stop = true;
     co_await engine::wait_seconds(3);
     if (!Stop) co_return;
@@ -137,7 +143,8 @@ engine::Routine Driving_school_collision::stop_run(engine::Ref<engine::GameObjec
     engine::set_active(zone, false);
     co_await engine::wait_seconds(1);
     // The manager may have gone with its scene while this run waited.
-    if (!(manager = Driving_School_Manager::instance())) co_return;
+    Driving_School_Manager* manager = Driving_School_Manager::instance();
+    if (!manager) co_return;
     engine::set_active(manager->rulefollow, true);
     co_await engine::wait_seconds(1);
     if (!(manager = Driving_School_Manager::instance())) co_return;
@@ -145,14 +152,11 @@ engine::Routine Driving_school_collision::stop_run(engine::Ref<engine::GameObjec
 }
 
 void Driving_school_collision::on_trigger_exit(engine::Collider& zone) {
-    Driving_School_Manager* manager = lesson_manager();
     engine::GameObject& object = zone.game_object();
-    if (!manager || manager->Levelindex != kStopSignLesson || object.tag() != kStopTag ||
-        own_speed() <= kSlowExitKmh)
-        return;
+    if (!is_stop_zone(object) || own_speed() <= kSlowExitKmh) return;
     Stop = false;
     object.set_active(false);
-    verdict(*manager, false, kFastExitSeconds);
+    verdict(*lesson_manager(), false, kFastExitSeconds);
 }
 
 // ---- scheduled ----

@@ -18,12 +18,6 @@ class Driving_school_collision : public engine::Behaviour {
     static void describe(engine::TypeInfo<Driving_school_collision>& t);
 
   public:
-    // The lessons, by level index.
-    static constexpr int32_t kIndicatorLesson = 0;
-    static constexpr int32_t kTrafficLightLesson = 1;
-    static constexpr int32_t kDoubleLineLesson = 2;
-    static constexpr int32_t kSpeedLimitLesson = 3;
-    static constexpr int32_t kStopSignLesson = 4;
     static constexpr double kVerdictSeconds = 2.5;
     static constexpr double kSpeedWarningSeconds = 2;
     static constexpr double kFastExitSeconds = 1;
@@ -53,6 +47,9 @@ class Driving_school_collision : public engine::Behaviour {
     void judge_indicator(Driving_School_Manager& manager, engine::GameObject& zone, int32_t wanted);
     void judge_traffic_light(Driving_School_Manager& manager);
     float own_speed() const;
-    // One run of the stop-sign check, started at every physics step in a zone.
+    // A stop zone of the stop-sign lesson: where the stop rule acts.
+    static bool is_stop_zone(const engine::GameObject& zone);
+    // One run of the stop-sign check, started at every physics step the car
+    // stands in a stop zone.
     engine::Routine stop_run(engine::Ref<engine::GameObject> zone);
 };

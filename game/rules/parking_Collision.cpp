@@ -23,13 +23,12 @@ void parking_Collision::on_collision_enter(const engine::Collision& collision) {
     Parking_Manager* manager = Parking_Manager::instance();
     if (!manager) return;
     if (collision.game_object && collision.game_object->tag() == kObstacleTag)
-        count_hit(*collision.game_object);
+        count_hit(*manager, *collision.game_object);
     // Any contact at the limit fails again, an obstacle's or not.
-    if (manager->collisionCount == kFailingCount) fail();
+    if (manager->collisionCount == kFailingCount) fail(*manager);
 }
 
-void parking_Collision::count_hit(engine::GameObject& obstacle) {
-    Parking_Manager& manager = *Parking_Manager::instance();
+void parking_Collision::count_hit(Parking_Manager& manager, engine::GameObject& obstacle) {
     if (auto* animation = obstacle.get_component<tween::Tween>()) {
         // Enabling plays it; an obstacle hit again plays it again.
         if (animation->enabled())
@@ -43,8 +42,7 @@ void parking_Collision::count_hit(engine::GameObject& obstacle) {
     manager.collisionCount = engine::saturating_add(manager.collisionCount, 1);
 }
 
-void parking_Collision::fail() {
-    Parking_Manager& manager = *Parking_Manager::instance();
+void parking_Collision::fail(Parking_Manager& manager) {
     rule_steps::stop_music();
     rule_steps::freeze_car(manager);
     manager.schedule("FailGame", kFailDelay);

@@ -8,6 +8,8 @@
 
 #include "engine/core/behaviour.h"
 
+class Parking_Manager;
+
 class parking_Collision : public engine::Behaviour {
     ENGINE_COMPONENT(parking_Collision, engine::Behaviour)
     static void describe(engine::TypeInfo<parking_Collision>& t);
@@ -22,6 +24,6 @@ class parking_Collision : public engine::Behaviour {
     void on_collision_enter(const engine::Collision& collision) override;
 
   private:
-    void count_hit(engine::GameObject& obstacle);
-    void fail();
+    void count_hit(Parking_Manager& manager, engine::GameObject& obstacle);
+    void fail(Parking_Manager& manager);
 };
