@@ -3,6 +3,7 @@
 #include "app/contact_logger.h"
 #include "engine/app/application.h"
 #include "game/ads/ads_types.h"
+#include "game/customise/customise_types.h"
 #include "game/modes/modes_types.h"
 #include "game/rules/rules_types.h"
 #include "game/shell/menu_types.h"
@@ -28,6 +29,7 @@ void register_game_types() {
     register_startup_types();
     register_modes_types();
     register_rules_types();
+    register_customise_types();
 }
 
 }  // namespace cargame

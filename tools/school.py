@@ -342,6 +342,7 @@ def drive_script(tool, lesson, keep):
         "# Made by %s: a console drive of driving school lesson %d (%s) with car %d" % (tool, k, lesson.title.lower(), car),
         "# that %s, from its start into its parking zone." % ("keeps its rule" if keep else "breaks its rule"),
         "pref int UserMoney 1000",
+        "pref int TotalScore 50",
         "pref int CurrentLevelDrivingSchholMode %d" % k,
         "pref int UnlockLevel_Driving_School_Mode %d" % k,
         "set PlayerSelectionController::currentPlayer %d" % car,
@@ -358,6 +359,7 @@ def drive_script(tool, lesson, keep):
         "expect RigidBody@/Cars/Car%d.frozen == true" % car,
         "run 11",
         "expect pref.int(UserMoney) == 1800",
+        "expect pref.int(TotalScore) == 150",
         "expect pref.int(UnlockLevel_Driving_School_Mode) == %d" % (k + 1),
         "expect obj(/Canvas/Complete).active == true",
     ]

@@ -71,6 +71,8 @@ void LevelManager::CompleteGame() {
     engine::Prefs& prefs = engine::Prefs::current();
     prefs.set_int(PrefKeys::UserMoney,
                   engine::saturating_add(prefs.get_int(PrefKeys::UserMoney), kLevelPay));
+    prefs.set_int(PrefKeys::TotalScore,
+                  engine::saturating_add(prefs.get_int(PrefKeys::TotalScore), kShopPay));
     // The stored level, not Levelindex: only the highest open level unlocks another.
     const int32_t played = prefs.get_int(t.current_key);
     const int32_t unlocked = prefs.get_int(t.unlock_key);

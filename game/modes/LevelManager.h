@@ -22,6 +22,9 @@ class LevelManager : public ModeManager {
 
   public:
     static constexpr int32_t kLevelPay = 800;
+    // A completed level also pays the customisation shop's own balance, an
+    // eighth of its coins: the one way to earn it besides the daily rewards.
+    static constexpr int32_t kShopPay = 100;
     // Only the parking mode has a level 9; every mode makes the same test.
     static constexpr int32_t kLastNextLevel = 9;
 

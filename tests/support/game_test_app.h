@@ -11,6 +11,7 @@
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/BannerAds.h"
 #include "game/ads/CallAds.h"
+#include "game/customise/customise_types.h"
 #include "game/shell/ABC.h"
 #include "game/shell/MenuController.h"
 #include "game/shell/PlayerSelectionController.h"
@@ -57,6 +58,7 @@ inline void reset_game_singletons() {
     vehicle::VehicleSettings::set_control_scheme(vehicle::VehicleSettings::kTouchButtons);
     analytics::Analytics::reset();
     rewards::RewardClock::set_current(nullptr);
+    reset_customise_statics();
 }
 
 }  // namespace gametest

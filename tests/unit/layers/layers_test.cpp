@@ -39,6 +39,7 @@ const std::vector<std::vector<std::string>> kLayerOrder = {
     {"game/shell"},
     {"game/modes"},
     {"game/rules"},
+    {"game/customise"},
 };
 
 // Outside libraries: the start of an angled include, and a piece of the link

@@ -1,0 +1,125 @@
+#include "game/customise/VehicleSelect.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/saturating.h"
+#include "engine/ui/text.h"
+#include "game/customise/MyActions.h"
+#include "game/shell/PrefKeys.h"
+
+namespace {
+
+constexpr int32_t kFirstRunDone = 3;
+
+}  // namespace
+
+void VehicleSelect::describe(engine::TypeInfo<VehicleSelect>& t) {
+    t.field("vehicles", &VehicleSelect::vehicles);
+    t.field("Values", &VehicleSelect::Values);
+    t.field("Lock", &VehicleSelect::Lock);
+    t.field("Buy", &VehicleSelect::Buy);
+    t.field("ID", &VehicleSelect::ID);
+    t.field("vehiclePriceText", &VehicleSelect::vehiclePriceText);
+    t.field("dontHaveCoins", &VehicleSelect::dontHaveCoins);
+    t.field("customizationBtn", &VehicleSelect::customizationBtn);
+    t.field("point", &VehicleSelect::point);
+    t.op("SelectCar", &VehicleSelect::SelectCar);
+    t.op("BuyCar", &VehicleSelect::BuyCar);
+    t.op("BackDontHaveCoins", &VehicleSelect::BackDontHaveCoins);
+}
+
+void VehicleSelect::start() {
+    engine::Prefs& prefs = engine::Prefs::current();
+    if (prefs.get_int(PrefKeys::FirstRun) != kFirstRunDone) {
+        prefs.set_int(PrefKeys::Car0, kOwned);
+        prefs.set_int(PrefKeys::FirstRun, kFirstRunDone);
+    }
+    ID = prefs.get_int(PrefKeys::CarID);
+    if (!is_listed(ID)) return;
+    show_car();
+    show_price();
+    // The customisation button keeps what the scene gave it until a car is chosen.
+    if (owned()) {
+        engine::set_active(Lock, false);
+        engine::set_active(Buy, false);
+        if (vehiclePriceText) vehiclePriceText->set_text(kOwnedText);
+    } else {
+        engine::set_active(Lock, true);
+        engine::set_active(Buy, true);
+    }
+}
+
+void VehicleSelect::SelectCar(int32_t id) {
+    if (!is_listed(id)) return;
+    engine::Prefs& prefs = engine::Prefs::current();
+    prefs.set_int(PrefKeys::CarID, id);
+    ID = prefs.get_int(PrefKeys::CarID);
+    show_car();
+    if (owned())
+        show_owned();
+    else
+        show_for_sale();
+}
+
+void VehicleSelect::BuyCar() {
+    if (!is_listed(ID)) return;
+    engine::Prefs& prefs = engine::Prefs::current();
+    const int32_t price = Values[static_cast<size_t>(ID)];
+    if (price > prefs.get_int(PrefKeys::TotalScore)) {
+        engine::set_active(dontHaveCoins, true);
+        schedule("BackDontHaveCoins", kNoCoinsSeconds);
+        engine::Log::info("you don't have enough coins");
+        MyActions::PurchaseFail.raise();
+        return;
+    }
+    prefs.set_int(PrefKeys::Car(ID), kOwned);
+    prefs.set_int(PrefKeys::TotalScore,
+                  engine::saturating_add(prefs.get_int(PrefKeys::TotalScore), -int64_t{price}));
+    show_owned();
+    MyActions::PurchaseSuccess.raise();
+}
+
+void VehicleSelect::BackDontHaveCoins() {
+    engine::set_active(dontHaveCoins, false);
+}
+
+bool VehicleSelect::is_listed(int32_t id) const {
+    if (id >= 0 && static_cast<size_t>(id) < vehicles.size() &&
+        static_cast<size_t>(id) < Values.size())
+        return true;
+    engine::Log::error("VehicleSelect on " + game_object().path() + ": there is no car " +
+                       std::to_string(id) + " (" + std::to_string(vehicles.size()) + " cars, " +
+                       std::to_string(Values.size()) + " prices)");
+    return false;
+}
+
+bool VehicleSelect::owned() const {
+    return engine::Prefs::current().get_int(PrefKeys::Car(ID)) == kOwned;
+}
+
+void VehicleSelect::show_car() {
+    for (const auto& v : vehicles) engine::set_active(v, false);
+    engine::set_active(vehicles[static_cast<size_t>(ID)], true);
+}
+
+void VehicleSelect::show_price() {
+    if (vehiclePriceText)
+        vehiclePriceText->set_text(std::to_string(Values[static_cast<size_t>(ID)]) + " $");
+}
+
+void VehicleSelect::show_owned() {
+    engine::set_active(Lock, false);
+    engine::set_active(Buy, false);
+    engine::set_active(customizationBtn, true);
+    if (vehiclePriceText) vehiclePriceText->set_text(kOwnedText);
+}
+
+void VehicleSelect::show_for_sale() {
+    engine::set_active(Lock, true);
+    engine::set_active(Buy, true);
+    engine::set_active(customizationBtn, false);
+    show_price();
+}
