@@ -295,15 +295,17 @@ void BM_W5Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_W5Clear)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
-// Starts a frame of the world's active camera and hands it its meshes, as
-// engine::submit_frame does.
+// Starts a frame of the world's active camera and hands it its meshes and its
+// world-space canvases (the cars' plates), as engine::submit_frame does.
 void begin_view(engine::World& world, engine::GlRenderBackend& backend) {
     engine::Canvas::set_root_screen_sizes(world, kScreen);
     engine::FrameView view = engine::make_frame_view(engine::Camera::active(world), kScreen);
     if (const engine::SceneLighting* l = engine::SceneLighting::active(world))
         view.lighting = l->lighting();
     backend.begin_frame(view);
-    if (view.has_camera) engine::submit_meshes(world, backend);
+    if (!view.has_camera) return;
+    engine::submit_meshes(world, backend);
+    engine::submit_world_canvases(world, backend);
 }
 
 // How a window workload puts its scene up: what to set before the load, and

@@ -280,7 +280,7 @@ def pause_panel(m, with_levels, control_op):
 def result_panel(name, title, colour, m, next_button):
     children = [label("Title", title, rect(at=(0, 170), size=(800, 90)), font=60, colour=colour)]
     if next_button:
-        children.append(label("Reward", "+800 COINS", rect(at=(0, 80), size=(500, 60)), font=38, colour=(1, 0.9, 0.45, 1)))
+        children.append(label("Reward", "+800 COINS   +100 TOKENS", rect(at=(0, 80), size=(700, 60)), font=38, colour=(1, 0.9, 0.45, 1)))
         children.append(button("Next", "NEXT", rect(at=(0, -30), size=(320, 76)), colour=(0.2, 0.7, 0.35, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Next")]))
     children.append(button("Restart", "RESTART", rect(at=(-180, -140), size=(300, 72)), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Restart")]))
     # Named Back: at the end of a level the phone's back button goes home.
@@ -356,6 +356,8 @@ def scene_rig(manager, manager_type, starts, levels, town_objects, colliders, st
         objects.append(obj("Levels", children=levels))
     objects.append(obj("Starts", children=starts))
     objects.append(obj("Cars", children=cars))
+    # Paints the cars and dresses them in what the shop sold, from the store.
+    objects.append({"prefab": "car_looks", "name": "Car Looks"})
     objects.append(
         obj(
             "Driving Camera",

@@ -10,7 +10,8 @@ arches, extruded across the car with chamfered edges), a cabin (a loft that
 narrows towards the roof), and small boxes for the lights, bumpers, grille
 and sills. The faces are grouped in four materials, in this order, which the
 prefab's renderer fills with [carN_body, carN_windows, car_lights, car_trim]:
-body, windows, lights, trim.
+body, windows, lights, trim. Only the body has texture coordinates: a box
+projection, so a paint pattern covers every panel (see body_uv).
 
 Faces are flat shaded, wound counter-clockwise from outside. Standard library
 only; the output is the same on every run."""
@@ -21,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from citykit import obj_text  # noqa: E402
+from citykit import obj_text, rnd  # noqa: E402
 
 MATERIALS = ["body", "windows", "lights", "trim"]
 # The wheel centre sits this much above the root at rest (the suspension's
@@ -30,6 +31,8 @@ WHEEL_REST_RISE = 0.1
 ARCH_GAP = 0.06  # between tyre and arch
 CHAMFER = 0.04
 ARCH_SIDES = 8
+# Metres of body per repeat of a paint pattern.
+PAINT_TILE = 2.0
 
 # Per car: the lower body's side profile as (z, y) points from the front
 # bumper's top over the top to the rear, the cabin, and the car's widths.
@@ -131,9 +134,41 @@ class Mesh:
         """Faces are kept with their cross product outwards; in the file,
         mirrored, that is counter-clockwise from outside."""
         header = "# %s: made by tools/make_car_meshes.py; edit the tool, not this file" % name
-        faces = [(m, [(a, None), (b, None), (c, None)]) for m in MATERIALS for a, b, c in self.faces[m]]
+        faces = []
+        for m in MATERIALS:
+            for a, b, c in self.faces[m]:
+                uvs = body_uv(a, b, c) if m == "body" else (None, None, None)
+                faces.append((m, list(zip((a, b, c), uvs))))
         with open(path, "w", newline="\n") as out:
             out.write(obj_text(header, faces, digits=4))
+
+
+# Per dominant normal axis and side: the (u, v) of a point, in metres, so the
+# pattern reads unmirrored from outside on every panel. The sides take (z, y)
+# and the roof and bonnet (z, x), so the pattern runs along the car, and the
+# nose and tail (x, y); v grows with y wherever the face stands upright. What
+# cannot be had as well: on the right side u grows towards the nose, on the
+# left towards the tail, so a pattern with a direction along the car points
+# forward on one side and backward on the other (the paints have none). The
+# pattern breaks at the edges between panels of different axes.
+BOX_PROJECTION = {
+    (0, 1): lambda p: (p[2], p[1]),    # right side
+    (0, -1): lambda p: (-p[2], p[1]),  # left side
+    (1, 1): lambda p: (p[2], -p[0]),   # roof, bonnet, boot
+    (1, -1): lambda p: (p[2], p[0]),   # underside
+    (2, 1): lambda p: (-p[0], p[1]),   # nose
+    (2, -1): lambda p: (p[0], p[1]),   # tail
+}
+
+
+def body_uv(a, b, c):
+    """Texture coordinates of a body triangle: the box projection of its
+    dominant normal axis (ties go to the sides, then the top, the big
+    panels), one repeat per PAINT_TILE metres."""
+    n = normalize(cross(sub(b, a), sub(c, a)))
+    axis = max(range(3), key=lambda i: (round(abs(n[i]), 6), -i))
+    project = BOX_PROJECTION[(axis, 1 if n[axis] > 0 else -1)]
+    return [tuple(rnd(t / PAINT_TILE) for t in project(p)) for p in (a, b, c)]
 
 
 def signed_area(poly):

@@ -238,10 +238,14 @@ class Canvas:
         w = self.width
         for y in range(self.height):
             row = self.px[y * w * 4 : (y + 1) * w * 4]
-            yield bytes(int(min(max(v, 0.0), 1.0) * 255 + 0.5) for v in row)
+            yield bytes(255 if v >= 1.0 else 0 if v <= 0.0 else int(v * 255 + 0.5) for v in row)
 
 
 # ---------------------------------------------------------------- PNG
+
+
+# A filtered byte's cost: its distance from zero as a signed byte.
+_FILTER_COST = bytes(b if b < 128 else 256 - b for b in range(256))
 
 
 def _filtered_rows(canvas):
@@ -249,10 +253,10 @@ def _filtered_rows(canvas):
     out = bytearray()
     previous = bytes(canvas.width * 4)
     for row in canvas.rgba_rows():
-        sub = bytes((row[i] - (row[i - 4] if i >= 4 else 0)) & 0xFF for i in range(len(row)))
-        up = bytes((row[i] - previous[i]) & 0xFF for i in range(len(row)))
+        sub = bytes((a - b) & 0xFF for a, b in zip(row, bytes(4) + row[:-4]))
+        up = bytes((a - b) & 0xFF for a, b in zip(row, previous))
         candidates = [(0, row), (1, sub), (2, up)]
-        kind, data = min(candidates, key=lambda c: sum(b if b < 128 else 256 - b for b in c[1]))
+        kind, data = min(candidates, key=lambda c: sum(c[1].translate(_FILTER_COST)))
         out.append(kind)
         out += data
         previous = row
@@ -797,6 +801,40 @@ def icon_coin():
     return c
 
 
+def icon_token():
+    """The shop's own currency: a blue-violet cut gem, so it never reads as
+    the gold coin. Facets lit from the top left, as the coin's shine is."""
+    c = Canvas(64, 64, (0.45, 0.40, 0.95, 0.0))
+    girdle, table, point = 21, 8, (32, 56)
+    left, right = (4, girdle), (60, girdle)
+    table_left, table_right = (18, table), (46, table)
+    c.fill(polygon([left, table_left, table_right, right, (32, 59)]), (0.22, 0.16, 0.52, 1.0))
+    c.fill(polygon([left, table_left, table_right, right, point]), (0.36, 0.30, 0.84, 1.0))
+    facets = [
+        ([left, table_left, (24, girdle)], (0.54, 0.50, 0.98, 1.0)),
+        ([table_left, table_right, (40, girdle), (24, girdle)], (0.72, 0.70, 1.0, 1.0)),
+        ([table_right, right, (40, girdle)], (0.44, 0.38, 0.92, 1.0)),
+        ([left, (24, girdle), point], (0.42, 0.36, 0.90, 1.0)),
+        ([(24, girdle), (40, girdle), point], (0.52, 0.47, 0.97, 1.0)),
+        ([(40, girdle), right, point], (0.30, 0.24, 0.72, 1.0)),
+    ]
+    for corners, colour in facets:
+        c.fill(polygon(corners), colour)
+    c.fill(capsule(22, 14, 30, 12, 2), (1.0, 1.0, 1.0, 0.75))
+    c.fill(star(47, 27, 7, 1.8, 4), (1.0, 1.0, 1.0, 0.95))
+    return c
+
+
+def swatch():
+    """A colour sample: white, for the UI to tint, with a rim that darkens
+    in soft steps towards the edge so a pale colour still shows its outline."""
+    c = Canvas(64, 64)
+    for step, grey in enumerate((0.74, 0.82, 0.89, 0.95, 1.0)):
+        inset = MARGIN + step * 1.25
+        c.fill(rounded_rect(inset, inset, 64 - inset, 64 - inset, 12 - step * 1.25), shade(grey))
+    return c
+
+
 def contact_shadow():
     """The soft dark patch under a car, for renderers without shadow maps:
     white, its alpha fading out over the outer quarter (the material tints it)."""
@@ -992,6 +1030,8 @@ ART = {
     "card_free_roam": card_free_roam,
     "icon_coin": icon_coin,
     "icon_lock": icon_lock,
+    "icon_token": icon_token,
+    "swatch": swatch,
     "contact_shadow": contact_shadow,
     "facade": facade,
     "bay_chevrons": bay_chevrons,
@@ -1011,9 +1051,12 @@ ART = {
 }
 
 
-def main():
+def make_pictures(art, description, tool):
+    """The command line of an art tool: writes the pictures of `art` (name ->
+    function returning a Canvas) into content/textures, or with --check only
+    reports those that are missing or stale. Returns the exit status."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description="Make the menu art PNGs.")
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument(
         "--out",
         default=os.path.join(root, "content", "textures"),
@@ -1027,14 +1070,14 @@ def main():
     parser.add_argument("names", nargs="*", help="only these pictures (default: all)")
     args = parser.parse_args()
 
-    unknown = [n for n in args.names if n not in ART]
+    unknown = [n for n in args.names if n not in art]
     if unknown:
-        known = ", ".join(sorted(ART))
+        known = ", ".join(sorted(art))
         parser.error("unknown picture: " + ", ".join(unknown) + " (known: " + known + ")")
     os.makedirs(args.out, exist_ok=True)
     stale = []
-    for name in args.names or sorted(ART):
-        data = png_bytes(ART[name]())
+    for name in args.names or sorted(art):
+        data = png_bytes(art[name]())
         path = os.path.join(args.out, name + ".png")
         if args.check:
             try:
@@ -1049,10 +1092,10 @@ def main():
             f.write(data)
         print(f"{path}: {len(data)} bytes")
     if stale:
-        print("out of date (run tools/make_ui_art.py): " + ", ".join(stale), file=sys.stderr)
+        print("out of date (run " + tool + "): " + ", ".join(stale), file=sys.stderr)
         return 1
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(make_pictures(ART, "Make the menu art PNGs.", "tools/make_ui_art.py"))

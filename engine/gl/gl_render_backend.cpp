@@ -279,6 +279,14 @@ void GlRenderBackend::draw_ui_text(const UiTextDraw& draw) {
     if (ui_ready_) ui_->text(draw);
 }
 
+void GlRenderBackend::begin_world_canvas(const glm::mat4& canvas_to_world) {
+    if (ui_ready_) ui_->begin_world(canvas_to_world);
+}
+
+void GlRenderBackend::end_world_canvas() {
+    if (ui_ready_) ui_->end_world();
+}
+
 void GlRenderBackend::draw_3d_now() {
     if (!ready_ || scene_drawn_) return;
     const glm::ivec2 size(static_cast<int>(std::lround(view_.viewport.x)),
@@ -347,6 +355,8 @@ void GlRenderBackend::draw_scene() {
     draw_items(opaque_, true);
     // Behind everything, it only fills the pixels that nothing covers.
     if (!plain_sky) draw_sky();
+    // On the solid surfaces they stand on, under the glass in front of them.
+    if (ui_ready_) ui_->draw_world(view_.projection * view_.view, fog_plane(view_));
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 

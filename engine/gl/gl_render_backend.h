@@ -1,8 +1,8 @@
 #pragma once
 // The window's drawing: the 3D view lit by the sun (with its shadow map), an
-// ambient light, the sky gradient behind and distance fog, into the window
-// (through a multisampled framebuffer at the higher qualities), then the UI
-// over it. The caller swaps the window's buffers.
+// ambient light, the sky gradient behind, the world-space canvases and
+// distance fog, into the window (through a multisampled framebuffer at the
+// higher qualities), then the UI over it. The caller swaps the window's buffers.
 // Needs the window's GL 3.3 core context current from init() to destruction.
 
 #include <memory>
@@ -55,6 +55,8 @@ class GlRenderBackend : public RenderBackend {
     void draw_ui_rect(const Rect& rect, const Color& color) override;
     void draw_ui_image(const UiImageDraw& draw) override;
     void draw_ui_text(const UiTextDraw& draw) override;
+    void begin_world_canvas(const glm::mat4& canvas_to_world) override;
+    void end_world_canvas() override;
     void end_frame() override;
     // Draws the 3D items queued so far now; end_frame then adds only the UI
     // and shows the frame. For timing the 3D view apart from the UI.

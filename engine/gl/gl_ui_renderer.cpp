@@ -8,9 +8,12 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <glm/ext/matrix_clip_space.hpp>
 #include <iterator>
+#include <limits>
 #include <numbers>
 
+#include "engine/gl/gl_frustum.h"
 #include "engine/gl/gl_program.h"
 
 namespace engine {
@@ -147,6 +150,40 @@ struct Batch {
     GLsizei count;
 };
 
+// Triangles waiting to be drawn, in drawing order.
+struct Queue {
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+
+    void clear() {
+        vertices.clear();
+        batches.clear();
+    }
+};
+
+// A canvas in the 3D view: its batches [first_batch, end_batch) of the world
+// queue, so far.
+struct WorldCanvas {
+    glm::mat4 canvas_to_world{1.0f};
+    size_t first_batch = 0;
+    size_t end_batch = 0;
+};
+
+// The corners of the pixels a canvas's triangles cover.
+struct PixelBounds {
+    glm::vec2 low{std::numeric_limits<float>::max()};
+    glm::vec2 high{std::numeric_limits<float>::lowest()};
+
+    bool empty() const { return low.x > high.x; }
+};
+
+// Far off or seen edge-on, 1 or 2 mm in front of a surface is more than the
+// depth buffer tells apart: a world canvas is pulled this far towards the
+// camera (a share of its depth slope, and units of the depth buffer), so
+// letters on a plate do not flicker in and out of it.
+constexpr float kWorldOffsetFactor = -1;
+constexpr float kWorldOffsetUnits = -2;
+
 // One laid-out glyph: its x from the start of its line.
 struct PlacedGlyph {
     float x;
@@ -182,13 +219,14 @@ const char* const kVertexShader = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-uniform vec2 u_viewport;
+uniform mat4 u_transform;  // pixels to clip space
+uniform float u_opacity;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
     v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, 0.0, 1.0);
+    v_color = vec4(a_color.rgb, a_color.a * u_opacity);
+    gl_Position = u_transform * vec4(a_pos, 0.0, 1.0);
 }
 )";
 
@@ -234,7 +272,9 @@ GLuint make_texture(GLint internal_format, GLenum format, int width, int height,
 
 // The GL state end() changes, put back when it is done.
 struct SavedGlState {
-    GLboolean blend, depth, cull, scissor;
+    GLboolean blend, depth, cull, scissor, offset, depth_mask;
+    GLint depth_func;
+    GLfloat offset_factor, offset_units;
     GLint src_rgb, dst_rgb, src_alpha, dst_alpha;
     GLint program, vertex_array, array_buffer, texture, sampler, active_texture;
 
@@ -244,6 +284,11 @@ struct SavedGlState {
         s.depth = glIsEnabled(GL_DEPTH_TEST);
         s.cull = glIsEnabled(GL_CULL_FACE);
         s.scissor = glIsEnabled(GL_SCISSOR_TEST);
+        s.offset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depth_mask);
+        glGetIntegerv(GL_DEPTH_FUNC, &s.depth_func);
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &s.offset_factor);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &s.offset_units);
         glGetIntegerv(GL_BLEND_SRC_RGB, &s.src_rgb);
         glGetIntegerv(GL_BLEND_DST_RGB, &s.dst_rgb);
         glGetIntegerv(GL_BLEND_SRC_ALPHA, &s.src_alpha);
@@ -264,6 +309,10 @@ struct SavedGlState {
         set(GL_DEPTH_TEST, depth);
         set(GL_CULL_FACE, cull);
         set(GL_SCISSOR_TEST, scissor);
+        set(GL_POLYGON_OFFSET_FILL, offset);
+        glDepthMask(depth_mask);
+        glDepthFunc(static_cast<GLenum>(depth_func));
+        glPolygonOffset(offset_factor, offset_units);
         glBlendFuncSeparate(static_cast<GLenum>(src_rgb), static_cast<GLenum>(dst_rgb),
                             static_cast<GLenum>(src_alpha), static_cast<GLenum>(dst_alpha));
         glUseProgram(static_cast<GLuint>(program));
@@ -291,8 +340,10 @@ struct GlUiRenderer::State {
     std::array<Face, 3> faces;  // regular, bold, italic
     bool fonts = false;
     glm::vec2 viewport{0, 0};
-    std::vector<Vertex> vertices;
-    std::vector<Batch> batches;
+    Queue screen;
+    Queue world;  // the world canvases' triangles
+    std::vector<WorldCanvas> world_canvases;
+    bool in_world = false;  // between begin_world and end_world
     OpacityTest opacity;
     bool covered = false;  // see hides_view
 
@@ -315,10 +366,15 @@ struct GlUiRenderer::State {
     void triangle(QuadKind kind, GLuint texture, const Vertex& a, const Vertex& b,
                   const Vertex& c) {
         if (kind == kPlain) texture = 0;
-        if (batches.empty() || batches.back().kind != kind || batches.back().texture != texture)
-            batches.push_back({kind, texture, static_cast<GLsizei>(vertices.size()), 0});
-        vertices.insert(vertices.end(), {a, b, c});
-        batches.back().count += 3;
+        Queue& q = in_world ? world : screen;
+        // A world canvas draws with its own transform: it never joins the one before.
+        const size_t own_first = in_world ? world_canvases.back().first_batch : 0;
+        if (q.batches.size() == own_first || q.batches.back().kind != kind ||
+            q.batches.back().texture != texture)
+            q.batches.push_back({kind, texture, static_cast<GLsizei>(q.vertices.size()), 0});
+        q.vertices.insert(q.vertices.end(), {a, b, c});
+        q.batches.back().count += 3;
+        if (in_world) world_canvases.back().end_batch = q.batches.size();
     }
 
     // A quad from (x0, y0) to (x1, y1), y up, with the texture coordinates
@@ -341,13 +397,14 @@ struct GlUiRenderer::State {
     }
 
     // A quad that will hide everything under it: queued quads need not draw.
+    // A world canvas's pixels are not the screen's: its quads never cover it.
     void cover_if_opaque(QuadKind kind, GLuint texture, const Rect& r, const Color& c) {
+        if (in_world) return;
         const bool opaque = c.a >= 1 && (kind == kPlain || (opacity && opacity(texture)));
         const bool covers =
             r.x <= 0 && r.y <= 0 && r.x + r.width >= viewport.x && r.y + r.height >= viewport.y;
         if (!opaque || !covers) return;
-        vertices.clear();
-        batches.clear();
+        screen.clear();
         covered = true;
     }
 
@@ -665,32 +722,108 @@ struct GlUiRenderer::State {
         return bake(why);
     }
 
-    void flush() {
-        if (vertices.empty() || viewport.x <= 0 || viewport.y <= 0) return;
-        const SavedGlState saved = SavedGlState::read();
+    // Blending as the UI blends, no culling nor scissor, the UI's sampler and
+    // `q`'s vertices uploaded; the caller sets the depth test.
+    void prepare_drawing(const Queue& q) const {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
-        for (GlProgram& program : programs) {
-            program.use();
-            program.set("u_viewport", viewport);
-        }
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, sampler);
         glBindVertexArray(vertex_array);
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.vertices.size() * sizeof(Vertex)),
+                     q.vertices.data(), GL_STREAM_DRAW);
+    }
+
+    // Draws batches [first, end) of `q`, uploaded, with `transform` from
+    // their pixels to clip space.
+    void draw_batches(const Queue& q, size_t first, size_t end, const glm::mat4& transform,
+                      float alpha) {
         size_t used = kKinds;
-        for (const Batch& batch : batches) {
+        for (size_t b = first; b < end; ++b) {
+            const Batch& batch = q.batches[b];
             if (batch.kind != used) {
-                programs[batch.kind].use();
+                GlProgram& program = programs[batch.kind];
+                program.use();
+                program.set("u_transform", transform);
+                program.set("u_opacity", alpha);
                 used = batch.kind;
             }
             if (batch.kind != kPlain) glBindTexture(GL_TEXTURE_2D, batch.texture);
             glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        }
+    }
+
+    void flush() {
+        if (screen.vertices.empty() || viewport.x <= 0 || viewport.y <= 0) return;
+        const SavedGlState saved = SavedGlState::read();
+        prepare_drawing(screen);
+        glDisable(GL_DEPTH_TEST);
+        draw_batches(screen, 0, screen.batches.size(),
+                     glm::ortho(0.0f, viewport.x, 0.0f, viewport.y), 1);
+        saved.restore();
+    }
+
+    PixelBounds bounds_of(const WorldCanvas& canvas) const {
+        PixelBounds bounds;
+        if (canvas.first_batch == canvas.end_batch) return bounds;
+        const Batch& last = world.batches[canvas.end_batch - 1];
+        const auto begin = static_cast<size_t>(world.batches[canvas.first_batch].first);
+        const auto end = static_cast<size_t>(last.first + last.count);
+        for (size_t v = begin; v < end; ++v) {
+            const glm::vec2 p{world.vertices[v].x, world.vertices[v].y};
+            bounds.low = glm::min(bounds.low, p);
+            bounds.high = glm::max(bounds.high, p);
+        }
+        return bounds;
+    }
+
+    // How much of a world canvas shows, 0 to 1: none when it is out of view
+    // or seen from behind (it would read mirrored), and it fades as the fog
+    // at its centre thickens, as the surface it stands on does.
+    float world_opacity(const WorldCanvas& canvas, const glm::mat4& view_projection,
+                        const GlFrustum& frustum, const glm::vec4& fog_plane) const {
+        const PixelBounds b = bounds_of(canvas);
+        if (b.empty()) return 0;
+        const glm::mat4& m = canvas.canvas_to_world;
+        // Seen from the front, the canvas's x and y axes turn counter-clockwise
+        // on screen: the sign of the clip-space determinant of three of its
+        // corners (x, y, w), whatever the camera's handedness and even with a
+        // corner behind it.
+        const auto corner = [&](float x, float y) {
+            const glm::vec4 c = view_projection * m * glm::vec4(x, y, 0, 1);
+            return glm::vec3(c.x, c.y, c.w);
+        };
+        const glm::vec3 origin = corner(b.low.x, b.low.y);
+        if (glm::dot(origin, glm::cross(corner(b.high.x, b.low.y), corner(b.low.x, b.high.y))) <= 0)
+            return 0;
+        const glm::vec2 half = (b.high - b.low) * 0.5f;
+        const glm::vec3 centre(m * glm::vec4(b.low + half, 0, 1));
+        const float radius = std::max(glm::length(glm::vec3(m * glm::vec4(half.x, half.y, 0, 0))),
+                                      glm::length(glm::vec3(m * glm::vec4(half.x, -half.y, 0, 0))));
+        if (!frustum.sees(centre, radius)) return 0;
+        return 1 - std::clamp(glm::dot(fog_plane, glm::vec4(centre, 1)), 0.0f, 1.0f);
+    }
+
+    void draw_world(const glm::mat4& view_projection, const glm::vec4& fog_plane) {
+        if (world.vertices.empty()) return;
+        const SavedGlState saved = SavedGlState::read();
+        prepare_drawing(world);
+        // Hidden by what stands in front, hiding nothing itself: the
+        // translucent meshes after it still show what is behind them.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(kWorldOffsetFactor, kWorldOffsetUnits);
+        const GlFrustum frustum(view_projection);
+        for (const WorldCanvas& canvas : world_canvases) {
+            const float alpha = world_opacity(canvas, view_projection, frustum, fog_plane);
+            if (alpha > 0)
+                draw_batches(world, canvas.first_batch, canvas.end_batch,
+                             view_projection * canvas.canvas_to_world, alpha);
         }
         saved.restore();
     }
@@ -740,8 +873,10 @@ void GlUiRenderer::set_opacity_test(OpacityTest test) {
 
 void GlUiRenderer::begin(glm::vec2 viewport) {
     state_->viewport = viewport;
-    state_->vertices.clear();
-    state_->batches.clear();
+    state_->screen.clear();
+    state_->world.clear();
+    state_->world_canvases.clear();
+    state_->in_world = false;
     state_->covered = false;
 }
 
@@ -787,9 +922,23 @@ void GlUiRenderer::text(const UiTextDraw& draw) {
 }
 
 void GlUiRenderer::end() {
+    end_world();
     if (state_->made()) state_->flush();
-    state_->vertices.clear();
-    state_->batches.clear();
+    state_->screen.clear();
+}
+
+void GlUiRenderer::begin_world(const glm::mat4& canvas_to_world) {
+    const size_t first = state_->world.batches.size();
+    state_->world_canvases.push_back({canvas_to_world, first, first});
+    state_->in_world = true;
+}
+
+void GlUiRenderer::end_world() {
+    state_->in_world = false;
+}
+
+void GlUiRenderer::draw_world(const glm::mat4& view_projection, const glm::vec4& fog_plane) {
+    if (state_->made()) state_->draw_world(view_projection, fog_plane);
 }
 
 glm::vec2 GlUiRenderer::measure(const TextRun& run) const {

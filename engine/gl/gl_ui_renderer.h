@@ -1,9 +1,10 @@
 #pragma once
 // Draws the UI of a frame over the 3D view: plain rectangles, images (with
 // their fill as bars or radial fills) and styled runs of text in a real font,
-// batched and flushed at end(). GlRenderBackend owns one and hands it the UI
-// calls of the frame; it needs the window's GL 3.3 core context to be
-// current from init() to its destruction.
+// batched and flushed at end(). Canvases placed in the 3D view are queued
+// apart and drawn by draw_world() inside it. GlRenderBackend owns one and
+// hands it the UI calls of the frame; it needs the window's GL 3.3 core
+// context to be current from init() to its destruction.
 //
 // Text uses DejaVu Sans in regular, bold and oblique, found in the first of
 // the font folders that has the file. Every glyph is baked at init() for a
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/color.h"
 #include "engine/render/rect.h"
@@ -81,6 +84,19 @@ class GlUiRenderer {
     // viewport: nothing drawn before it shows (what was queued before it is
     // dropped, and the caller may skip its 3D view).
     bool hides_view() const;
+
+    // Until end_world(), what is queued belongs to a canvas in the 3D view:
+    // in its pixels, which `canvas_to_world` places in the world. It never
+    // covers the viewport, and end() does not draw it.
+    void begin_world(const glm::mat4& canvas_to_world);
+    void end_world();
+    // Draws the world canvases queued since begin() into the framebuffer
+    // bound, depth-tested against its depth without writing it, each canvas
+    // in as few calls as its kinds and textures allow. A canvas out of view
+    // or seen from behind is left out; one in the fog fades with it
+    // (`fog_plane`: the fog's share at a world point p is dot(fog_plane, (p, 1))).
+    // The GL state it changes is put back after.
+    void draw_world(const glm::mat4& view_projection, const glm::vec4& fog_plane);
 
     // The size in pixels that a run of text takes, for layout and tests
     // (zero without fonts).

@@ -1,7 +1,7 @@
 #pragma once
-// The drawing seam: the frame walk submits what the active camera sees and the
-// UI canvases to a backend. The null backend counts calls for tests; the
-// window's GL backend draws them.
+// The drawing seam: the frame walk submits what the active camera sees (meshes
+// and world-space canvases) and the screen's UI canvases to a backend. The
+// null backend counts calls for tests; the window's GL backend draws them.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -64,6 +64,12 @@ class RenderBackend {
     virtual void draw_ui_rect(const Rect& rect, const Color& color) = 0;
     virtual void draw_ui_image(const UiImageDraw& draw) = 0;
     virtual void draw_ui_text(const UiTextDraw& draw) = 0;
+    // The UI draws between these two belong to a canvas in the 3D view: they
+    // are in its pixels, which `canvas_to_world` takes to world space, and are
+    // hidden by what stands in front of them. Only a frame with a camera shows
+    // them; outside the pair UI draws go over the whole view.
+    virtual void begin_world_canvas(const glm::mat4& canvas_to_world) = 0;
+    virtual void end_world_canvas() = 0;
     virtual void end_frame() = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include <cmath>
+#include <glm/ext/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -18,6 +19,7 @@ bool usable(const glm::vec2& size) {
 void Canvas::describe(TypeInfo<Canvas>& t) {
     t.field("reference_resolution", &Canvas::reference_resolution_);
     t.field("sort_order", &Canvas::sort_order_);
+    t.field("world_space", &Canvas::world_space_);
     t.property<glm::vec2>("screen_size", &Canvas::screen_size, &Canvas::set_screen_size);
     t.read_only<float>("scale_factor", &Canvas::scale_factor);
 }
@@ -31,7 +33,8 @@ Canvas* Canvas::root_of(const GameObject& object) {
 
 void Canvas::set_root_screen_sizes(World& world, const glm::vec2& size) {
     for (Component* c : world.components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->alive() && canvas->is_root())
+        if (auto* canvas = dynamic_cast<Canvas*>(c);
+            canvas && canvas->alive() && !canvas->world_space() && canvas->is_root())
             canvas->set_screen_size(size);
 }
 
@@ -44,9 +47,14 @@ void Canvas::set_screen_size(const glm::vec2& size) {
 }
 
 float Canvas::scale_factor() const {
-    if (!usable(reference_resolution_)) return 1;
+    if (world_space_ || !usable(reference_resolution_)) return 1;
     return std::sqrt(screen_size_.x / reference_resolution_.x *
                      (screen_size_.y / reference_resolution_.y));
+}
+
+glm::mat4 Canvas::canvas_to_world() const {
+    const glm::vec3 centre(reference_resolution_ * 0.5f, 0);
+    return glm::translate(transform().local_to_world(), -centre);
 }
 
 }  // namespace engine

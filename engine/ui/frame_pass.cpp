@@ -19,7 +19,10 @@ void submit_frame(World& world, RenderBackend& backend, glm::vec2 screen_size,
         view.lighting = lighting->lighting();
     if (extras.adjust_view) extras.adjust_view(view);
     backend.begin_frame(view);
-    if (camera) submit_meshes(world, backend);
+    if (camera) {
+        submit_meshes(world, backend);
+        submit_world_canvases(world, backend);
+    }
     submit_canvases(world, backend);
     if (extras.over_ui) extras.over_ui(backend);
     backend.end_frame();

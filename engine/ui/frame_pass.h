@@ -1,6 +1,7 @@
 #pragma once
 // One whole frame for a window or a screenshot: the active camera's view of the
-// meshes, then the UI canvases over it, submitted to a backend.
+// meshes and the world-space canvases, then the screen's canvases over it,
+// submitted to a backend.
 
 #include <functional>
 

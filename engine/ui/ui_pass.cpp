@@ -72,25 +72,46 @@ void draw_object_elements(const GameObject& object, const Rect& rect, RenderBack
     }
 }
 
-}  // namespace
-
-void walk_canvases(const World& world, const UiObjectVisitor& visit) {
+// The enabled root canvases on active objects in one space, in creation order.
+std::vector<const Canvas*> root_canvases(const World& world, bool world_space) {
     std::vector<const Canvas*> canvases;
     for (Component* c : world.components())
         if (auto* canvas = dynamic_cast<const Canvas*>(c);
-            canvas && canvas->is_active_and_enabled() && canvas->is_root())
+            canvas && canvas->world_space() == world_space && canvas->is_active_and_enabled() &&
+            canvas->is_root())
             canvases.push_back(canvas);
+    return canvases;
+}
+
+void walk_canvas(const Canvas& canvas, const UiObjectVisitor& visit) {
+    CanvasWalker(canvas, visit).walk_root(canvas.game_object(), canvas.screen_rect());
+}
+
+}  // namespace
+
+void walk_canvases(const World& world, const UiObjectVisitor& visit) {
+    std::vector<const Canvas*> canvases = root_canvases(world, false);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sort_order() < b->sort_order();
     });
-    for (const Canvas* canvas : canvases)
-        CanvasWalker(*canvas, visit).walk_root(canvas->game_object(), canvas->screen_rect());
+    for (const Canvas* canvas : canvases) walk_canvas(*canvas, visit);
 }
 
 void submit_canvases(const World& world, RenderBackend& backend) {
     walk_canvases(world, [&backend](const GameObject& object, const Rect& rect) {
         draw_object_elements(object, rect, backend);
     });
+}
+
+void submit_world_canvases(const World& world, RenderBackend& backend) {
+    const UiObjectVisitor draw = [&backend](const GameObject& object, const Rect& rect) {
+        draw_object_elements(object, rect, backend);
+    };
+    for (const Canvas* canvas : root_canvases(world, true)) {
+        backend.begin_world_canvas(canvas->canvas_to_world());
+        walk_canvas(*canvas, draw);
+        backend.end_world_canvas();
+    }
 }
 
 }  // namespace engine

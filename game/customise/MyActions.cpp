@@ -1,6 +1,6 @@
 #include "game/customise/MyActions.h"
 
-ActionNotification* const MyActions::all[kCount] = {
+MyActions::Notification* const MyActions::all[kCount] = {
     &PurchaseSuccess, &PurchaseFail,      &NotEnoughCoins,    &CoinsEarned,
     &CoinsSpent,      &ShopOpened,        &ShopClosed,        &CarSelected,
     &CarBought,       &GarageOpened,      &GarageClosed,      &ColorSelected,
@@ -15,5 +15,5 @@ ActionNotification* const MyActions::all[kCount] = {
 };
 
 void MyActions::clear_all() {
-    for (ActionNotification* n : all) n->clear();
+    for (Notification* n : all) n->clear();
 }

@@ -5,60 +5,62 @@
 
 #include <cstddef>
 
-#include "game/customise/ActionNotification.h"
+#include "engine/core/notification.h"
 
 struct MyActions {
+    using Notification = engine::Notification<>;
+
     // The shop.
-    static inline ActionNotification PurchaseSuccess;
-    static inline ActionNotification PurchaseFail;
-    static inline ActionNotification NotEnoughCoins;
-    static inline ActionNotification CoinsEarned;
-    static inline ActionNotification CoinsSpent;
-    static inline ActionNotification ShopOpened;
-    static inline ActionNotification ShopClosed;
-    static inline ActionNotification CarSelected;
-    static inline ActionNotification CarBought;
+    static inline Notification PurchaseSuccess;
+    static inline Notification PurchaseFail;
+    static inline Notification NotEnoughCoins;
+    static inline Notification CoinsEarned;
+    static inline Notification CoinsSpent;
+    static inline Notification ShopOpened;
+    static inline Notification ShopClosed;
+    static inline Notification CarSelected;
+    static inline Notification CarBought;
     // The garage.
-    static inline ActionNotification GarageOpened;
-    static inline ActionNotification GarageClosed;
-    static inline ActionNotification ColorSelected;
-    static inline ActionNotification TextureSelected;
-    static inline ActionNotification RimSelected;
-    static inline ActionNotification RimColorSelected;
-    static inline ActionNotification WindowColorSelected;
-    static inline ActionNotification PlateChanged;
-    static inline ActionNotification PlateStyleChanged;
+    static inline Notification GarageOpened;
+    static inline Notification GarageClosed;
+    static inline Notification ColorSelected;
+    static inline Notification TextureSelected;
+    static inline Notification RimSelected;
+    static inline Notification RimColorSelected;
+    static inline Notification WindowColorSelected;
+    static inline Notification PlateChanged;
+    static inline Notification PlateStyleChanged;
     // A level.
-    static inline ActionNotification LevelStarted;
-    static inline ActionNotification LevelCompleted;
-    static inline ActionNotification LevelFailed;
-    static inline ActionNotification LevelRestarted;
-    static inline ActionNotification NextLevel;
-    static inline ActionNotification GamePaused;
-    static inline ActionNotification GameResumed;
-    static inline ActionNotification BackToMenu;
-    static inline ActionNotification CheckpointPassed;
-    static inline ActionNotification CarParked;
-    static inline ActionNotification ObstacleHit;
-    static inline ActionNotification RuleFollowed;
-    static inline ActionNotification RuleBroken;
-    static inline ActionNotification IndicatorChanged;
-    static inline ActionNotification CameraChanged;
-    static inline ActionNotification ControlsChanged;
+    static inline Notification LevelStarted;
+    static inline Notification LevelCompleted;
+    static inline Notification LevelFailed;
+    static inline Notification LevelRestarted;
+    static inline Notification NextLevel;
+    static inline Notification GamePaused;
+    static inline Notification GameResumed;
+    static inline Notification BackToMenu;
+    static inline Notification CheckpointPassed;
+    static inline Notification CarParked;
+    static inline Notification ObstacleHit;
+    static inline Notification RuleFollowed;
+    static inline Notification RuleBroken;
+    static inline Notification IndicatorChanged;
+    static inline Notification CameraChanged;
+    static inline Notification ControlsChanged;
     // The menu and the settings.
-    static inline ActionNotification SettingsOpened;
-    static inline ActionNotification QualityChanged;
-    static inline ActionNotification MusicToggled;
-    static inline ActionNotification SoundToggled;
-    static inline ActionNotification ExitAsked;
-    static inline ActionNotification PrivacyAccepted;
+    static inline Notification SettingsOpened;
+    static inline Notification QualityChanged;
+    static inline Notification MusicToggled;
+    static inline Notification SoundToggled;
+    static inline Notification ExitAsked;
+    static inline Notification PrivacyAccepted;
     // Rewards and advertising.
-    static inline ActionNotification RewardClaimed;
-    static inline ActionNotification RewardedAdWatched;
-    static inline ActionNotification InterstitialShown;
+    static inline Notification RewardClaimed;
+    static inline Notification RewardedAdWatched;
+    static inline Notification InterstitialShown;
 
     static constexpr size_t kCount = 43;
     // Every one of them, for clearing them all.
-    static ActionNotification* const all[kCount];
+    static Notification* const all[kCount];
     static void clear_all();
 };

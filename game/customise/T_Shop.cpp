@@ -101,7 +101,7 @@ void T_Shop::refuse() {
     engine::set_active(donthaveCoins, true);
     engine::set_active(BuyBtn, true);
     schedule("BackDontHaveCoins", kNoCoinsSeconds);
-    MyActions::PurchaseFail.raise();
+    MyActions::PurchaseFail.notify();
 }
 
 void T_Shop::sell(const Kind& kind, int32_t price) {
@@ -111,9 +111,9 @@ void T_Shop::sell(const Kind& kind, int32_t price) {
     prefs.set_int(kind.bought_key(carID, itemID), kBought);
     prefs.set_int(kind.last_key(carID), itemID);
     engine::set_active((this->*kind.locks)[static_cast<size_t>(itemID)], false);
-    if (kind.notify_before_hiding) MyActions::PurchaseSuccess.raise();
+    if (kind.notify_before_hiding) MyActions::PurchaseSuccess.notify();
     engine::set_active(BuyBtn, false);
-    if (!kind.notify_before_hiding) MyActions::PurchaseSuccess.raise();
+    if (!kind.notify_before_hiding) MyActions::PurchaseSuccess.notify();
     if (kind.color_change >= 0) prefs.set_int(PrefKeys::ColorChange, kind.color_change);
     if (itemType == ItemType::Color) purchaseDone = true;
 }

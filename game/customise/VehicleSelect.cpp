@@ -40,16 +40,12 @@ void VehicleSelect::start() {
     ID = prefs.get_int(PrefKeys::CarID);
     if (!is_listed(ID)) return;
     show_car();
-    show_price();
-    // The customisation button keeps what the scene gave it until a car is chosen.
-    if (owned()) {
-        engine::set_active(Lock, false);
-        engine::set_active(Buy, false);
-        if (vehiclePriceText) vehiclePriceText->set_text(kOwnedText);
-    } else {
-        engine::set_active(Lock, true);
-        engine::set_active(Buy, true);
-    }
+    // The customisation button follows the car from the start, as it does on
+    // every choice: a car not owned must not open the customisation.
+    if (owned())
+        show_owned();
+    else
+        show_for_sale();
 }
 
 void VehicleSelect::SelectCar(int32_t id) {
@@ -72,14 +68,14 @@ void VehicleSelect::BuyCar() {
         engine::set_active(dontHaveCoins, true);
         schedule("BackDontHaveCoins", kNoCoinsSeconds);
         engine::Log::info("you don't have enough coins");
-        MyActions::PurchaseFail.raise();
+        MyActions::PurchaseFail.notify();
         return;
     }
     prefs.set_int(PrefKeys::Car(ID), kOwned);
     prefs.set_int(PrefKeys::TotalScore,
                   engine::saturating_add(prefs.get_int(PrefKeys::TotalScore), -int64_t{price}));
     show_owned();
-    MyActions::PurchaseSuccess.raise();
+    MyActions::PurchaseSuccess.notify();
 }
 
 void VehicleSelect::BackDontHaveCoins() {

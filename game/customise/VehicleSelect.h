@@ -2,7 +2,8 @@
 // The shop's own car stand: shows one car at a time (the one stored under
 // "CarID"), its price or "Owned", and sells it from the shop's balance
 // ("TotalScore"). Car 0 is owned from the first start; an owned car is marked
-// 3 under "Car" and its index.
+// 3 under "Car" and its index. The customisation button shows for an owned
+// car only, from the first showing on.
 
 #include <cstdint>
 #include <vector>

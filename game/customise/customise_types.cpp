@@ -14,10 +14,13 @@
 #include "game/customise/AlphabetManager5.h"
 #include "game/customise/AlphabetManager6.h"
 #include "game/customise/MyActions.h"
+#include "game/customise/PremiumSwatch.h"
 #include "game/customise/RimsColor.h"
 #include "game/customise/RimsColorLoader.h"
 #include "game/customise/Set_Color.h"
 #include "game/customise/Set_Windows_Color_set.h"
+#include "game/customise/ShopBalanceText.h"
+#include "game/customise/ShopLoadout.h"
 #include "game/customise/T_Color.h"
 #include "game/customise/T_ColorSelection.h"
 #include "game/customise/T_RingSelection.h"
@@ -57,6 +60,9 @@ void register_customise_types() {
     engine::class_of<T_Rings>();
     engine::class_of<T_RingSelection>();
     engine::class_of<VehicleLoader>();
+    engine::class_of<ShopLoadout>();
+    engine::class_of<PremiumSwatch>();
+    engine::class_of<ShopBalanceText>();
 }
 
 void reset_customise_statics() {

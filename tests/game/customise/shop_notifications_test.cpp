@@ -17,8 +17,8 @@ class ShopNotifications : public gametest::GameScene {
   protected:
     void SetUp() override {
         load("Customise Fixture");
-        MyActions::PurchaseSuccess.attach([this] { heard.push_back(success_seen()); });
-        MyActions::PurchaseFail.attach([this] { heard.push_back("fail"); });
+        MyActions::PurchaseSuccess.add([this] { heard.push_back(success_seen()); });
+        MyActions::PurchaseFail.add([this] { heard.push_back("fail"); });
     }
 
     // What the listener saw of the item's buy button when told.
