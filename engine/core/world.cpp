@@ -133,26 +133,23 @@ void World::tick(double real_dt) {
 }
 
 void World::run_starts() {
-    // A component can start only once its on_enable has come: with none come
-    // since the last pass, the ones waiting (on inactive objects, most of a
-    // level's) still wait, and the list is not walked.
-    if (!starts_due_ || unstarted_.empty()) return;
-    starts_due_ = false;
-    size_t kept = 0;
-    // Index loop: a start() may add components, which join this pass. Those
-    // still waiting move down in place (kept never passes i).
-    for (size_t i = 0; i < unstarted_.size(); ++i) {
-        Component* c = unstarted_[i].get();
-        if (!c) continue;
-        if (!c->awoken_ || !c->is_active_and_enabled()) {
-            if (kept != i) unstarted_[kept] = unstarted_[i];
-            ++kept;
-            continue;
-        }
+    // Only a component whose on_enable has come since the last pass can
+    // start: the ones waiting on inactive objects (most of a menu's or a
+    // level's) are not walked, however often other objects flicker.
+    if (start_candidates_.empty()) return;
+    // In creation order, as the components were made (serials are unique).
+    std::erase_if(start_candidates_, [](const Ref<Component>& r) { return !r; });
+    std::sort(
+        start_candidates_.begin(), start_candidates_.end(),
+        [](const Ref<Component>& a, const Ref<Component>& b) { return a->serial() < b->serial(); });
+    // Index loop: a start() may make or enable components, which join this pass.
+    for (size_t i = 0; i < start_candidates_.size(); ++i) {
+        Component* c = start_candidates_[i].get();
+        if (!c || c->started_ || !c->is_active_and_enabled()) continue;
         c->started_ = true;
         guarded(*c, "start", [c] { c->start(); });
     }
-    unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept), unstarted_.end());
+    start_candidates_.clear();
 }
 
 void World::run_fixed_steps() {
@@ -298,7 +295,7 @@ void World::deliver_enable(Component& c) {
     // Not before its awake: an earlier awake may switch it off and on again.
     if (c.enable_delivered_ || !c.awoken_ || !c.alive() || !c.is_active_and_enabled()) return;
     c.enable_delivered_ = true;
-    starts_due_ = true;
+    if (!c.started_) start_candidates_.emplace_back(&c);
     guarded(c, "on_enable", [&c] { c.on_enable(); });
 }
 
@@ -313,7 +310,6 @@ void World::enlist(Component& c) {
     if (c.frame_callbacks_ & Component::kUpdateCallback) updaters_.push_back(&c);
     if (c.frame_callbacks_ & Component::kLateUpdateCallback) late_updaters_.push_back(&c);
     if (c.frame_callbacks_ & Component::kFixedUpdateCallback) fixed_updaters_.push_back(&c);
-    unstarted_.emplace_back(&c);
 }
 
 void World::on_component_added(Component& c) {
@@ -385,7 +381,7 @@ void World::sweep() {
     std::erase_if(updaters_, dead);
     std::erase_if(late_updaters_, dead);
     std::erase_if(fixed_updaters_, dead);
-    std::erase_if(unstarted_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(start_candidates_, [](const Ref<Component>& r) { return !r; });
     auto sweep_scene = [](Scene& s) {
         for (auto& o : s.objects_) {
             if (!o->alive() || !o->has_dead_components_) continue;

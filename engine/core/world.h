@@ -111,9 +111,9 @@ class World {
     std::vector<Component*> updaters_;
     std::vector<Component*> late_updaters_;
     std::vector<Component*> fixed_updaters_;
-    std::vector<Ref<Component>> unstarted_;
-    // An on_enable has come since the last start pass: someone may start.
-    bool starts_due_ = false;
+    // Components not yet started whose on_enable has come since the last
+    // start pass; only these can start now.
+    std::vector<Ref<Component>> start_candidates_;
     std::vector<std::pair<int, std::function<void()>>> fixed_hooks_;
     int next_hook_id_ = 1;
     bool sweep_needed_ = false;
