@@ -27,6 +27,11 @@ class GarageWindow : public WindowScene {
         load("MainMenu");
         draw_for(0.5);
         ASSERT_TRUE(click("/Menu Canvas/MainMenuPanel/Garage"));
+        draw_for(0.5);
+        // The showroom, with the ways into the paint shop and the shop.
+        EXPECT_TRUE(rect_of("/Menu Canvas/PlayersPanel/Paint").has_value());
+        EXPECT_TRUE(rect_of("/Menu Canvas/PlayersPanel/Shop").has_value());
+        picture("garage_showroom");
         ASSERT_TRUE(click("/Menu Canvas/PlayersPanel/Paint"));
         draw_for(1.2);
     }
