@@ -18,6 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_events.h"
 #include "engine/physics/rigid_body.h"
+#include "packages/vehicle/drive_leg.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_settings.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 using engine::Collider;
 using engine::GameObject;
+using vehicle::DriveLeg;
 using vehicle::VehicleController;
 
 constexpr const char* kNoPlayer =
@@ -220,22 +222,8 @@ void add_hit(QaConsole& console) {
 // it. A negative speed reverses to the point, as into a parking bay. A drive
 // that follows straight on another that arrived takes its line from that
 // one's point, so a chain of them follows the polyline of its points.
-constexpr float kPassedWithin = 8.0f;
 constexpr float kTopDriveSpeed = 200;  // km/h either way
 constexpr double kDriveToLimit = 120;  // game seconds before the drive gives up
-constexpr float kWheelBase = 2.6f;     // the cars' axles are about this far apart
-
-struct DriveTarget {
-    glm::vec2 from{0};  // the previous point of a chain, else where the car was
-    glm::vec2 point{0};
-    float kmh = 0;  // negative backwards
-
-    // 1 driving forwards, -1 reversing.
-    float direction() const { return kmh < 0 ? -1.0f : 1.0f; }
-    // Metres from the point that count as there: 3 at road speeds, down to
-    // 1.5 at parking pace, where a bay leaves little room.
-    float arrival() const { return std::clamp(std::abs(kmh) * 0.2f, 1.5f, 3.0f); }
-};
 
 // The point the last `drive to` arrived at, with its car; any other drive
 // command ends the chain.
@@ -244,83 +232,8 @@ struct DriveChain {
     glm::vec2 point{0};
 };
 
-glm::vec2 ground_position(const VehicleController& car) {
-    const glm::vec3 p = car.transform().position();
-    return {p.x, p.z};
-}
-
-// The way the car goes on the ground: its forward direction, or its backward
-// one when reversing.
-glm::vec2 heading(const VehicleController& car, float direction) {
-    const glm::vec3 f = car.transform().forward();
-    return glm::normalize(glm::vec2(f.x, f.z)) * direction;
-}
-
-// The point that follows the line: forwards the car's centre; reversing the
-// rear axle, which moves straight along the backward heading, so it runs on
-// the arc the steering makes where the centre slews sideways off it.
-glm::vec2 pursuit_point(const VehicleController& car, float direction) {
-    if (direction > 0) return ground_position(car);
-    return ground_position(car) + heading(car, direction) * (kWheelBase / 2);
-}
-
-// Metres ahead the car steers for, more the faster it goes so it does not
-// weave. Forwards at least 6, which takes a chain of waypoints round its
-// corners closest; reversing, as into a bay, at least 4, which settles the
-// car onto the line within the bay's length.
-float look_ahead_distance(float kmh, float direction) {
-    const float least = direction > 0 ? 6.0f : 4.0f;
-    return std::max(least, kmh / 3.6f * 0.9f);
-}
-
-// The point the car steers for: a little way ahead of it along the line from
-// where the drive began to the target, so it settles onto that line instead of
-// cutting across it; the target itself once that is near.
-glm::vec2 look_ahead(const VehicleController& car, const DriveTarget& to) {
-    const glm::vec2 line = to.point - to.from;
-    const float length = glm::length(line);
-    const float ahead = look_ahead_distance(std::abs(car.forward_speed()), to.direction());
-    if (length < 0.01f) return to.point;
-    const glm::vec2 dir = line / length;
-    const float s =
-        std::clamp(glm::dot(pursuit_point(car, to.direction()) - to.from, dir), 0.0f, length);
-    if (s + ahead >= length) return to.point;
-    return to.from + dir * (s + ahead);
-}
-
-// Steering towards the look-ahead point: the wheels' angle that makes the
-// arc through it (pure pursuit), as a share of the car's lock. Rolling
-// backwards, steering right swings the rear to the car's right, which is the
-// left of its backward heading: the same arc takes the opposite steer.
-float steer_for(const VehicleController& car, const DriveTarget& to) {
-    const float direction = to.direction();
-    const glm::vec2 h = heading(car, direction);
-    const glm::vec2 way = look_ahead(car, to) - pursuit_point(car, direction);
-    const float distance = std::max(glm::length(way), 0.01f);
-    // Left-handed, seen from above: right of the heading is a positive cross.
-    const float side = (h.y * way.x - h.x * way.y) / distance;
-    const float along = glm::dot(h, way) / distance;
-    const float bearing = std::atan2(side, along);
-    const float wheel_angle = std::atan(2 * kWheelBase * std::sin(bearing) / distance);
-    const float lock = std::max(car.max_steer_angle(), 1.0f) * 3.14159265f / 180;
-    return std::clamp(direction * wheel_angle / lock, -1.0f, 1.0f);
-}
-
-// Throttle and brake that bring the car to the wanted speed along its way
-// (backwards when reversing); slower in a sharp turn, so it keeps its lane
-// round a corner. A speed past what the car can do that way is taken as its
-// top speed, so the turns still slow it.
-void pedals_for(VehicleController& car, const DriveTarget& to, float steer) {
-    const float direction = to.direction();
-    const float top = direction > 0 ? car.max_speed() : VehicleController::kMaxReverseSpeed;
-    const float wanted = std::min(std::abs(to.kmh), top) * (1.0f - 0.5f * std::abs(steer));
-    const float error = wanted - direction * car.forward_speed();
-    car.set_throttle(direction * std::clamp(error * 0.15f, 0.0f, 1.0f));
-    car.set_brake(std::clamp(-error * 0.08f, 0.0f, 1.0f));
-}
-
-DriveTarget parse_drive_to(TermReader& reader) {
-    DriveTarget to;
+DriveLeg parse_drive_to(TermReader& reader) {
+    DriveLeg to;
     to.point.x = number_argument(reader.next(), "x after drive to");
     to.point.y = number_argument(reader.next(), "z after drive to");
     to.kmh = number_argument(reader.next(), "km/h after drive to x z");
@@ -332,15 +245,6 @@ DriveTarget parse_drive_to(TermReader& reader) {
     return to;
 }
 
-// Near enough to the point, or past it: a car that swung wide of a corner's
-// point has still gone round the corner.
-bool arrived(const VehicleController& car, const DriveTarget& to) {
-    const glm::vec2 way = to.point - ground_position(car);
-    const float distance = glm::length(way);
-    if (distance <= to.arrival()) return true;
-    return distance < kPassedWithin && glm::dot(heading(car, to.direction()), way) < 0;
-}
-
 bool frozen(const VehicleController& car) {
     const engine::RigidBody* body = car.get_component<engine::RigidBody>();
     return body && body->frozen();
@@ -348,14 +252,14 @@ bool frozen(const VehicleController& car) {
 
 // The line starts at the chain's last point when this car is still near it.
 glm::vec2 line_start(const VehicleController& car, const DriveChain& chain) {
-    const glm::vec2 here = ground_position(car);
-    if (chain.car.get() == &car && glm::length(chain.point - here) < kPassedWithin)
+    const glm::vec2 here = DriveLeg::ground_position(car);
+    if (chain.car.get() == &car && glm::length(chain.point - here) < DriveLeg::kPassedWithin)
         return chain.point;
     return here;
 }
 
 void drive_to(QaConsole& console, TermReader& reader, DriveChain& chain) {
-    DriveTarget to = parse_drive_to(reader);
+    DriveLeg to = parse_drive_to(reader);
     VehicleController* player = VehicleController::active_player();
     chain.car = nullptr;
     if (!player) return console.fail(kNoPlayer);
@@ -365,10 +269,8 @@ void drive_to(QaConsole& console, TermReader& reader, DriveChain& chain) {
     const int64_t limit = console.frames_covering(kDriveToLimit);
     int64_t frames = 0;
     // A car frozen where it stands (parked at the end of a level) has arrived too.
-    for (; frames < limit && car && !frozen(*car) && !arrived(*car, to); ++frames) {
-        const float steer = steer_for(*car, to);
-        car->set_steer(steer);
-        pedals_for(*car, to, steer);
+    for (; frames < limit && car && !frozen(*car) && !to.arrived(*car); ++frames) {
+        to.steer_and_pedal(*car);
         console.run_frames(1);
     }
     if (!car) return console.say("the car was gone after " + std::to_string(frames) + " frames");
