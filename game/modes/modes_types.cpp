@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 
 #include "game/modes/Animationtexture.h"
+#include "game/modes/AutopilotRoute.h"
 #include "game/modes/CameraCtrl.h"
 #include "game/modes/Car_driving.h"
 #include "game/modes/Driving_School_Manager.h"
@@ -33,5 +34,6 @@ void register_modes_types() {
     engine::class_of<Animationtexture>();
     engine::class_of<CameraCtrl>();
     engine::class_of<RouteGuide>();
+    engine::class_of<AutopilotRoute>();
     engine::class_of<TrafficLightCycle>();
 }

@@ -71,8 +71,7 @@ glm::vec2 DriveLeg::look_ahead(const VehicleController& car) const {
     const float ahead = look_ahead_distance(std::abs(car.forward_speed()), direction());
     if (length < 0.01f) return point;
     const glm::vec2 dir = line / length;
-    const float s =
-        std::clamp(glm::dot(pursuit_point(car, direction()) - from, dir), 0.0f, length);
+    const float s = std::clamp(glm::dot(pursuit_point(car, direction()) - from, dir), 0.0f, length);
     if (s + ahead >= length) return point;
     return from + dir * (s + ahead);
 }

@@ -1,5 +1,6 @@
 #include "packages/vehicle/vehicle_types.h"
 
+#include "packages/vehicle/autopilot.h"
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_control_canvas.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -9,6 +10,7 @@ namespace vehicle {
 
 void register_types() {
     engine::class_of<VehicleController>();
+    engine::class_of<Autopilot>();
     engine::class_of<VehicleCamera>();
     engine::class_of<VehicleControlCanvas>();
     engine::class_of<VehicleEngineSound>();

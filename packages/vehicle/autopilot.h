@@ -1,0 +1,74 @@
+#pragma once
+// Drives the active player car by itself, through the same inputs a player
+// uses: it asks its route for the next target (a goal region and how to reach
+// it), plans a way there among the world's static obstacles, and follows it,
+// forwards and backwards, slowing for the turns, the changes of direction and
+// the goal. A new target, or a car pushed off its way, makes a new plan.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "packages/vehicle/obstacle_field.h"
+#include "packages/vehicle/route_planner.h"
+
+namespace vehicle {
+
+class VehicleController;
+
+class Autopilot : public engine::Behaviour {
+    ENGINE_COMPONENT(Autopilot, engine::Behaviour)
+    static void describe(engine::TypeInfo<Autopilot>& t);
+
+  public:
+    struct Target {
+        std::string name;  // tells one target from the next
+        PlanGoal goal;
+        bool allow_reverse = false;
+        float kmh = 30;        // cruising speed on the way
+        float margin = 0.15f;  // metres kept free round the car
+    };
+    // The next target, or nothing when there is none (the route is done, or
+    // the car is to wait where it is).
+    using Route = std::function<std::optional<Target>(const GroundPose& car)>;
+
+    static constexpr float kReverseKmh = 5;
+    static constexpr float kOffPath = 2.5f;  // metres off the way that make a new plan
+
+    void set_route(Route route) { route_ = std::move(route); }
+    void update() override;
+    void on_disable() override;
+
+    // What it is doing, for the console and the demo.
+    const std::string& status() const { return status_; }
+    // The way planned for the current target.
+    const std::vector<PlanStep>& path() const { return path_; }
+
+    // Where a car stands, and its footprint and steering.
+    static GroundPose pose_of(const VehicleController& car);
+    static CarShape shape_of(const VehicleController& car);
+
+  private:
+    void drive(VehicleController& car, const Target& target);
+    bool plan(VehicleController& car, const Target& target);
+    void follow(VehicleController& car, const Target& target);
+    // The index of the way's step nearest the car, from the current one on
+    // within the stretch driven in one direction.
+    size_t nearest_step(const GroundPose& pose) const;
+    size_t stretch_end(size_t from) const;
+    void say(const std::string& status);
+
+    Route route_;
+    std::optional<ObstacleField> field_;
+    engine::Ref<VehicleController> field_car_;
+    std::vector<PlanStep> path_;
+    size_t at_ = 0;
+    std::string target_;
+    std::string status_;
+    bool failed_ = false;
+};
+
+}  // namespace vehicle

@@ -1,0 +1,170 @@
+#include "packages/vehicle/obstacle_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+
+namespace vehicle {
+
+namespace {
+
+constexpr float kLowestObstacle = 0.12f;  // above the ground: a kerb-high line is driven over
+constexpr float kHighestObstacle = 1.6f;  // above the ground: a branch or a sign board is not met
+constexpr float kInfinite = std::numeric_limits<float>::max();
+
+// The squared distance transform of one row or column (Felzenszwalb and
+// Huttenlocher): f holds 0 at obstacles and "infinite" elsewhere on entry,
+// the squared distance in cells to the nearest obstacle on return.
+void distance_1d(std::vector<float>& f, std::vector<float>& d, std::vector<int>& v,
+                 std::vector<float>& z) {
+    const int n = static_cast<int>(f.size());
+    int k = 0;
+    v[0] = 0;
+    z[0] = -kInfinite;
+    z[1] = kInfinite;
+    for (int q = 1; q < n; ++q) {
+        float s = 0;
+        for (;;) {
+            const int p = v[static_cast<size_t>(k)];
+            s = ((f[static_cast<size_t>(q)] + float(q) * float(q)) -
+                 (f[static_cast<size_t>(p)] + float(p) * float(p))) /
+                (2.0f * float(q - p));
+            if (s > z[static_cast<size_t>(k)] || k == 0) break;
+            --k;
+        }
+        if (s <= z[static_cast<size_t>(k)]) {
+            v[0] = q;
+            z[0] = -kInfinite;
+            z[1] = kInfinite;
+            k = 0;
+            continue;
+        }
+        ++k;
+        v[static_cast<size_t>(k)] = q;
+        z[static_cast<size_t>(k)] = s;
+        z[static_cast<size_t>(k) + 1] = kInfinite;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[static_cast<size_t>(k) + 1] < float(q)) ++k;
+        const int p = v[static_cast<size_t>(k)];
+        d[static_cast<size_t>(q)] = float(q - p) * float(q - p) + f[static_cast<size_t>(p)];
+    }
+}
+
+}  // namespace
+
+ObstacleField::ObstacleField(glm::vec2 low, glm::vec2 high, float cell)
+    : low_(low),
+      cell_(std::max(cell, 0.05f)),
+      width_(std::max(1, static_cast<int>(std::ceil((high.x - low.x) / cell_)))),
+      height_(std::max(1, static_cast<int>(std::ceil((high.y - low.y) / cell_)))),
+      blocked_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0),
+      distance_(blocked_.size(), 0) {}
+
+glm::vec2 ObstacleField::centre_of(int x, int z) const {
+    return low_ + (glm::vec2(float(x), float(z)) + 0.5f) * cell_;
+}
+
+glm::ivec2 ObstacleField::cell_of(glm::vec2 p) const {
+    const glm::vec2 c = (p - low_) / cell_;
+    return {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))};
+}
+
+bool ObstacleField::blocked(int x, int z) const {
+    if (x < 0 || z < 0 || x >= width_ || z >= height_) return true;
+    return blocked_[static_cast<size_t>(z) * static_cast<size_t>(width_) +
+                    static_cast<size_t>(x)] != 0;
+}
+
+void ObstacleField::add_box(glm::vec2 centre, glm::vec2 half, float heading) {
+    const glm::vec2 across{std::cos(heading), -std::sin(heading)};  // the box's own x
+    const glm::vec2 along{std::sin(heading), std::cos(heading)};    // the box's own z
+    const glm::vec2 reach = glm::abs(across) * half.x + glm::abs(along) * half.y;
+    const glm::ivec2 from = glm::max(cell_of(centre - reach), glm::ivec2(0));
+    const glm::ivec2 to = glm::min(cell_of(centre + reach), glm::ivec2(width_ - 1, height_ - 1));
+    for (int z = from.y; z <= to.y; ++z)
+        for (int x = from.x; x <= to.x; ++x) {
+            const glm::vec2 d = centre_of(x, z) - centre;
+            if (std::abs(glm::dot(d, across)) <= half.x && std::abs(glm::dot(d, along)) <= half.y)
+                blocked_[static_cast<size_t>(z) * static_cast<size_t>(width_) +
+                         static_cast<size_t>(x)] = 1;
+        }
+}
+
+void ObstacleField::build() {
+    const auto w = static_cast<size_t>(width_);
+    const auto h = static_cast<size_t>(height_);
+    std::vector<float> squared(blocked_.size());
+    for (size_t i = 0; i < blocked_.size(); ++i) squared[i] = blocked_[i] ? 0 : 1e12f;
+    const size_t longest = std::max(w, h) + 2;
+    std::vector<float> f, d(longest);
+    std::vector<int> v(longest);
+    std::vector<float> z(longest + 1);
+    // The area's edge is an obstacle: a border of blocked cells just outside.
+    for (size_t x = 0; x < w; ++x) {
+        f.assign(h + 2, 1e12f);
+        f.front() = f.back() = 0;
+        for (size_t y = 0; y < h; ++y) f[y + 1] = squared[y * w + x];
+        d.resize(f.size());
+        distance_1d(f, d, v, z);
+        for (size_t y = 0; y < h; ++y) squared[y * w + x] = d[y + 1];
+    }
+    for (size_t y = 0; y < h; ++y) {
+        f.assign(w + 2, 1e12f);
+        f.front() = f.back() = 0;
+        for (size_t x = 0; x < w; ++x) f[x + 1] = squared[y * w + x];
+        d.resize(f.size());
+        distance_1d(f, d, v, z);
+        for (size_t x = 0; x < w; ++x) squared[y * w + x] = d[x + 1];
+    }
+    // From a cell's centre to the nearest blocked cell's edge, roughly.
+    for (size_t i = 0; i < squared.size(); ++i)
+        distance_[i] = std::max(0.0f, (std::sqrt(squared[i]) - 0.5f) * cell_);
+}
+
+float ObstacleField::clearance(glm::vec2 p) const {
+    const glm::ivec2 c = cell_of(p);
+    if (c.x < 0 || c.y < 0 || c.x >= width_ || c.y >= height_) return 0;
+    return distance_[static_cast<size_t>(c.y) * static_cast<size_t>(width_) +
+                     static_cast<size_t>(c.x)];
+}
+
+ObstacleField ObstacleField::from_world(const engine::World& world, glm::vec2 low, glm::vec2 high,
+                                        float ground_y, float cell) {
+    ObstacleField field(low, high, cell);
+    for (engine::Component* c : world.components()) {
+        auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+        if (!box || !box->alive() || box->is_trigger() || !box->is_active_and_enabled() ||
+            box->attached_rigidbody())
+            continue;
+        const glm::mat4 m = box->transform().local_to_world();
+        const glm::vec3 centre = m * glm::vec4(box->center(), 1);
+        const glm::vec3 ax = glm::vec3(m[0]) * (box->size().x / 2);
+        const glm::vec3 ay = glm::vec3(m[1]) * (box->size().y / 2);
+        const glm::vec3 az = glm::vec3(m[2]) * (box->size().z / 2);
+        const float reach_y = std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y);
+        if (centre.y + reach_y < ground_y + kLowestObstacle ||
+            centre.y - reach_y > ground_y + kHighestObstacle)
+            continue;
+        // Upright boxes: the footprint spanned by the box's own x and z on the ground.
+        const glm::vec2 x2{ax.x, ax.z};
+        const glm::vec2 z2{az.x, az.z};
+        const float heading = std::atan2(z2.x, z2.y);
+        field.add_box({centre.x, centre.z}, {glm::length(x2), glm::length(z2)}, heading);
+    }
+    field.build();
+    return field;
+}
+
+}  // namespace vehicle

@@ -1,0 +1,59 @@
+#pragma once
+// What stands on the ground where a car may drive, seen from above: a grid of
+// cells over an area, each with its distance to the nearest obstacle, so a
+// planner asks in one lookup how much room a point of a car has. Obstacles
+// are rectangles on the ground (a box standing upright); the world's static,
+// solid box colliders at car height make one. Outside the area is all
+// obstacle.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace vehicle {
+
+class ObstacleField {
+  public:
+    // The area from `low` to `high` (x, z), in cells of `cell` metres.
+    ObstacleField(glm::vec2 low, glm::vec2 high, float cell);
+
+    // A rectangle of half extents `half` along its own axes, turned by
+    // `heading` (radians, 0 along +z, growing towards +x).
+    void add_box(glm::vec2 centre, glm::vec2 half, float heading);
+    // Works out the distances; call after the last add_box.
+    void build();
+
+    // Metres from `p` to the nearest obstacle: 0 in one or outside the area.
+    float clearance(glm::vec2 p) const;
+
+    float cell() const { return cell_; }
+    glm::vec2 low() const { return low_; }
+    glm::ivec2 cells() const { return {width_, height_}; }
+    bool blocked(int x, int z) const;
+    // The centre of cell (x, z).
+    glm::vec2 centre_of(int x, int z) const;
+    // The cell that holds `p`, which may be outside the grid.
+    glm::ivec2 cell_of(glm::vec2 p) const;
+
+    // The solid, static, enabled box colliders of `world` whose boxes reach
+    // between `ground_y` + 0.12 and `ground_y` + 1.6 (what a car's body would
+    // meet; the road, kerb-high lines and branches above do not count), over
+    // the area.
+    static ObstacleField from_world(const engine::World& world, glm::vec2 low, glm::vec2 high,
+                                    float ground_y, float cell);
+
+  private:
+    glm::vec2 low_;
+    float cell_;
+    int width_;
+    int height_;
+    std::vector<uint8_t> blocked_;
+    std::vector<float> distance_;  // metres, per cell
+};
+
+}  // namespace vehicle

@@ -1,0 +1,208 @@
+#include "packages/vehicle/route_planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <queue>
+#include <unordered_map>
+
+#include <glm/geometric.hpp>
+
+#include "packages/vehicle/obstacle_field.h"
+
+namespace vehicle {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kUnreached = std::numeric_limits<float>::max();
+// Arcs are checked for room this often along their length, metres.
+constexpr float kCheckEvery = 0.25f;
+// A reversing metre costs this many forward ones, and changing direction a
+// few metres more: the plan drives forwards wherever it can.
+constexpr float kReverseCost = 2.5f;
+constexpr float kSwitchCost = 6.0f;
+// Turning costs a little, so straight ways are kept straight.
+constexpr float kSteerCost = 0.1f;
+// Less room than this costs, so the way keeps off kerbs and parked cars.
+constexpr float kComfortableRoom = 1.2f;
+constexpr float kTightCost = 1.5f;
+constexpr float kSearchCell = 0.5f;  // metres, for telling poses apart
+constexpr float kAimReach = 3;       // metres round the aim seeded as reached
+
+float wrap(float a) {
+    while (a > kPi) a -= 2 * kPi;
+    while (a <= -kPi) a += 2 * kPi;
+    return a;
+}
+
+struct Node {
+    GroundPose pose;
+    float g = 0;
+    int parent = -1;
+    int direction = 1;
+    float steer = 0;
+};
+
+struct Open {
+    float f;
+    int node;
+    bool operator<(const Open& o) const { return f > o.f; }
+};
+
+}  // namespace
+
+glm::vec2 GroundPose::forward() const {
+    return {std::sin(heading), std::cos(heading)};
+}
+
+RoutePlanner::RoutePlanner(const ObstacleField& field, CarShape car) : field_(field), car_(car) {}
+
+bool RoutePlanner::clear(const GroundPose& pose) const {
+    // The footprint as a row of circles along the car, each covering its
+    // share of the rectangle.
+    const int circles = std::max(2, static_cast<int>(std::ceil(car_.length / car_.width * 1.6f)));
+    const float share = car_.length / float(circles);
+    const float radius = std::hypot(car_.width / 2, share / 2) + car_.margin;
+    const glm::vec2 f = pose.forward();
+    for (int i = 0; i < circles; ++i) {
+        const float along = -car_.length / 2 + share * (float(i) + 0.5f);
+        if (field_.clearance(pose.at + f * along) < radius) return false;
+    }
+    return true;
+}
+
+void RoutePlanner::measure_to(glm::vec2 aim) {
+    const glm::ivec2 size = field_.cells();
+    to_aim_.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), kUnreached);
+    const float half = car_.width / 2;
+    const auto index = [&](int x, int z) {
+        return static_cast<size_t>(z) * static_cast<size_t>(size.x) + static_cast<size_t>(x);
+    };
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+    // Round the aim a car's end may stand close to a kerb or a hedge: the
+    // cells there count whatever their room, so the distance reaches out.
+    const float cell = field_.cell();
+    const int reach = static_cast<int>(std::ceil(kAimReach / cell));
+    const glm::ivec2 centre = field_.cell_of(aim);
+    const auto near_aim = [&](int x, int z) {
+        return std::abs(x - centre.x) <= reach && std::abs(z - centre.y) <= reach;
+    };
+    for (int z = centre.y - reach; z <= centre.y + reach; ++z)
+        for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+            if (x < 0 || z < 0 || x >= size.x || z >= size.y || field_.blocked(x, z)) continue;
+            const float d = glm::length(field_.centre_of(x, z) - aim);
+            to_aim_[index(x, z)] = d;
+            queue.push({d, z * size.x + x});
+        }
+    static constexpr int kDx[] = {1, -1, 0, 0, 1, 1, -1, -1};
+    static constexpr int kDz[] = {0, 0, 1, -1, 1, -1, 1, -1};
+    while (!queue.empty()) {
+        const auto [d, at] = queue.top();
+        queue.pop();
+        const int x = at % size.x;
+        const int z = at / size.x;
+        if (d > to_aim_[index(x, z)]) continue;
+        for (int k = 0; k < 8; ++k) {
+            const int nx = x + kDx[k];
+            const int nz = z + kDz[k];
+            if (nx < 0 || nz < 0 || nx >= size.x || nz >= size.y) continue;
+            // Through where half a car fits; the aim itself may be tight.
+            if (field_.clearance(field_.centre_of(nx, nz)) < half && !near_aim(nx, nz)) continue;
+            const float nd = d + cell * (k < 4 ? 1.0f : std::numbers::sqrt2_v<float>);
+            if (nd >= to_aim_[index(nx, nz)]) continue;
+            to_aim_[index(nx, nz)] = nd;
+            queue.push({nd, nz * size.x + nx});
+        }
+    }
+}
+
+float RoutePlanner::distance_to_aim(glm::vec2 p) const {
+    const glm::ivec2 c = field_.cell_of(p);
+    const glm::ivec2 size = field_.cells();
+    if (c.x < 0 || c.y < 0 || c.x >= size.x || c.y >= size.y) return kUnreached;
+    return to_aim_[static_cast<size_t>(c.y) * static_cast<size_t>(size.x) +
+                   static_cast<size_t>(c.x)];
+}
+
+std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
+                                                        const PlanGoal& goal, bool allow_reverse,
+                                                        int max_expansions) {
+    measure_to(goal.aim);
+    std::vector<Node> nodes{{start, 0, -1, 1, 0}};
+    std::unordered_map<uint64_t, float> best;
+    const auto key = [](const GroundPose& p) {
+        const auto x = static_cast<int64_t>(std::floor(p.at.x / kSearchCell)) + (1 << 20);
+        const auto z = static_cast<int64_t>(std::floor(p.at.y / kSearchCell)) + (1 << 20);
+        const auto h = static_cast<int64_t>(
+            std::lround((wrap(p.heading) + kPi) / (2 * kPi) * kHeadings) % kHeadings);
+        return static_cast<uint64_t>((x << 36) | (z << 8) | h);
+    };
+    const auto heuristic = [&](const GroundPose& p) {
+        const float d = distance_to_aim(p.at);
+        return d == kUnreached ? glm::length(goal.aim - p.at) * 3 : d;
+    };
+    std::priority_queue<Open> open;
+    open.push({heuristic(start), 0});
+    const float steers[] = {-1, -0.5f, 0, 0.5f, 1};
+    int found = -1;
+    for (int expansions = 0; !open.empty() && expansions < max_expansions; ++expansions) {
+        const int current = open.top().node;
+        open.pop();
+        const Node here = nodes[static_cast<size_t>(current)];
+        if (goal.reached(here.pose)) {
+            found = current;
+            break;
+        }
+        const uint64_t k = key(here.pose);
+        if (auto it = best.find(k); it != best.end() && it->second < here.g - 1e-4f) continue;
+        for (int direction : {1, -1}) {
+            if (direction < 0 && !allow_reverse) continue;
+            for (float s : steers) {
+                const float curvature = std::tan(s * car_.max_steer) / car_.wheel_base;
+                GroundPose p = here.pose;
+                bool ok = true;
+                bool reached = false;
+                for (float t = 0; t < kStep - 1e-4f; t += kCheckEvery) {
+                    const glm::vec2 f = p.forward();
+                    p.at += f * (kCheckEvery * float(direction));
+                    p.heading = wrap(p.heading + curvature * kCheckEvery * float(direction));
+                    if (!clear(p)) {
+                        ok = false;
+                        break;
+                    }
+                    if (goal.reached(p)) {
+                        reached = true;
+                        break;
+                    }
+                }
+                if (!ok) continue;
+                const float room = std::min(field_.clearance(p.at), kComfortableRoom);
+                float cost = kStep * (direction < 0 ? kReverseCost : 1.0f) +
+                             kSteerCost * std::abs(s) +
+                             kTightCost * (kComfortableRoom - room) / kComfortableRoom;
+                if (here.parent >= 0 && direction != here.direction) cost += kSwitchCost;
+                const float g = here.g + cost;
+                const uint64_t nk = key(p);
+                if (!reached) {
+                    auto it = best.find(nk);
+                    if (it != best.end() && it->second <= g) continue;
+                    best[nk] = g;
+                }
+                nodes.push_back({p, g, current, direction, s});
+                open.push({reached ? g : g + heuristic(p), static_cast<int>(nodes.size()) - 1});
+            }
+        }
+    }
+    if (found < 0) return std::nullopt;
+    std::vector<PlanStep> steps;
+    for (int n = found; n >= 0; n = nodes[static_cast<size_t>(n)].parent)
+        steps.push_back(
+            {nodes[static_cast<size_t>(n)].pose, nodes[static_cast<size_t>(n)].direction});
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+}  // namespace vehicle

@@ -1,0 +1,75 @@
+#pragma once
+// Plans a car's way to a goal among obstacles: a search over positions and
+// headings (hybrid A*) by short arcs a car can drive, forwards and, where
+// allowed, backwards, each kept clear of the obstacles by the car's shape,
+// steered by the distance to the goal round the obstacles. The way it finds
+// is a list of poses a metre apart with the direction the car moves in.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace vehicle {
+
+class ObstacleField;
+
+// A car on the ground: its centre (x, z) and heading (radians, 0 along +z,
+// growing towards +x, which is a turn to the right).
+struct GroundPose {
+    glm::vec2 at{0};
+    float heading = 0;
+
+    glm::vec2 forward() const;
+};
+
+// The car's footprint (centred on its pose) and how it steers.
+struct CarShape {
+    float length = 4;
+    float width = 1.8f;
+    float wheel_base = 2.6f;
+    float max_steer = 0.55f;  // radians
+    // Kept free round the footprint, metres.
+    float margin = 0.15f;
+};
+
+struct PlanStep {
+    GroundPose pose;
+    int direction = 1;  // 1 forwards, -1 backwards, into this pose
+};
+
+struct PlanGoal {
+    // A pose that counts as there.
+    std::function<bool(const GroundPose&)> reached;
+    // Where the goal is, for the distance that steers the search.
+    glm::vec2 aim{0};
+};
+
+class RoutePlanner {
+  public:
+    static constexpr float kStep = 1.0f;  // metres per arc
+    static constexpr int kHeadings = 72;
+
+    RoutePlanner(const ObstacleField& field, CarShape car);
+
+    // The way from `start` to the goal, or nothing when none is found within
+    // `max_expansions` poses tried.
+    std::optional<std::vector<PlanStep>> plan(const GroundPose& start, const PlanGoal& goal,
+                                              bool allow_reverse, int max_expansions = 300000);
+
+    // The car's footprint is clear of every obstacle at this pose.
+    bool clear(const GroundPose& pose) const;
+
+  private:
+    // Metres from each cell to the aim round the obstacles, for a car's width.
+    void measure_to(glm::vec2 aim);
+    float distance_to_aim(glm::vec2 p) const;
+
+    const ObstacleField& field_;
+    CarShape car_;
+    std::vector<float> to_aim_;
+};
+
+}  // namespace vehicle

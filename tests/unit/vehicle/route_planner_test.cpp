@@ -1,0 +1,126 @@
+// The planner's way among obstacles, and the obstacles a world gives it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+
+#include "packages/vehicle/obstacle_field.h"
+#include "packages/vehicle/route_planner.h"
+#include "tests/unit/vehicle/vehicle_fixture.h"
+
+namespace vehicletest {
+namespace {
+
+using vehicle::CarShape;
+using vehicle::GroundPose;
+using vehicle::ObstacleField;
+using vehicle::PlanGoal;
+using vehicle::RoutePlanner;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+PlanGoal near(glm::vec2 aim, float within) {
+    return {[aim, within](const GroundPose& p) { return glm::length(p.at - aim) <= within; }, aim};
+}
+
+// Every step of the way has room for the car, and steps follow on.
+void expect_drivable(const RoutePlanner& planner, const std::vector<vehicle::PlanStep>& way) {
+    for (size_t i = 0; i < way.size(); ++i) {
+        EXPECT_TRUE(planner.clear(way[i].pose)) << "step " << i;
+        if (i == 0) continue;
+        EXPECT_LE(glm::length(way[i].pose.at - way[i - 1].pose.at), 1.01f);
+    }
+}
+
+TEST(ObstacleField, ClearanceIsTheDistanceToTheNearestBoxAndTheAreasEdge) {
+    ObstacleField field({-20, -20}, {20, 20}, 0.25f);
+    field.add_box({0, 0}, {1, 2}, 0);
+    field.add_box({10, 0}, {1, 1}, kPi / 4);
+    field.build();
+    EXPECT_EQ(field.clearance({0, 0}), 0);
+    EXPECT_NEAR(field.clearance({4, 0}), 3, 0.3);
+    EXPECT_NEAR(field.clearance({0, 6}), 4, 0.3);
+    // The turned box reaches its corner along x: sqrt(2) from its centre.
+    EXPECT_NEAR(field.clearance({10 - 3, 0}), 3 - std::sqrt(2.0f), 0.3);
+    EXPECT_NEAR(field.clearance({-19, 0}), 1, 0.3);
+    EXPECT_EQ(field.clearance({25, 0}), 0);
+}
+
+TEST(RoutePlanner, FindsTheGapInAWallAndDrivesOnlyForwardsWhenItCan) {
+    ObstacleField field({-40, -10}, {40, 50}, 0.5f);
+    field.add_box({-21, 20}, {19, 0.5f}, 0);  // x -40 .. -2
+    field.add_box({21, 20}, {19, 0.5f}, 0);   // x 2 .. 40: a 4 m gap round x = 0
+    field.build();
+    RoutePlanner planner(field, CarShape{});
+    const GroundPose start{{-20, 0}, 0};
+    const auto way = planner.plan(start, near({-20, 40}, 2), true);
+    ASSERT_TRUE(way.has_value());
+    expect_drivable(planner, *way);
+    bool through_gap = false;
+    for (const auto& step : *way) {
+        EXPECT_EQ(step.direction, 1);
+        if (std::abs(step.pose.at.y - 20) < 1) through_gap |= std::abs(step.pose.at.x) < 2;
+    }
+    EXPECT_TRUE(through_gap);
+}
+
+TEST(RoutePlanner, BacksOutOfADeadEndOnlyWhenReversingIsAllowed) {
+    ObstacleField field({-20, -20}, {20, 20}, 0.25f);
+    // A lane 3 m wide, closed ahead of the car, open behind it.
+    field.add_box({-2.5f, 0}, {1, 12}, 0);
+    field.add_box({2.5f, 0}, {1, 12}, 0);
+    field.add_box({0, 12.5f}, {3.5f, 0.5f}, 0);
+    field.build();
+    RoutePlanner planner(field, CarShape{});
+    const GroundPose start{{0, 6}, 0};
+    const PlanGoal behind = near({0, -16}, 1.5f);
+    EXPECT_FALSE(planner.plan(start, behind, false, 20000).has_value());
+    const auto way = planner.plan(start, behind, true);
+    ASSERT_TRUE(way.has_value());
+    expect_drivable(planner, *way);
+    EXPECT_EQ(way->back().direction, -1);
+}
+
+TEST(RoutePlanner, ParksInABayBetweenTwoCars) {
+    ObstacleField field({-25, -15}, {25, 15}, 0.25f);
+    // Two parked cars across the aisle's south side, a 2.7 m bay between them.
+    const CarShape car{4.2f, 1.8f, 2.6f, 0.55f, 0.1f};
+    field.add_box({-2.7f, -5}, {0.9f, 2.1f}, 0);
+    field.add_box({2.7f, -5}, {0.9f, 2.1f}, 0);
+    field.add_box({0, -8.5f}, {25, 0.5f}, 0);  // the kerb behind the bays
+    field.build();
+    RoutePlanner planner(field, car);
+    const glm::vec2 bay{0, -5};
+    const PlanGoal parked{[bay](const GroundPose& p) {
+                              const float off = std::abs(std::remainder(p.heading, kPi));
+                              return glm::length(p.at - bay) < 0.5f && off < 0.15f;
+                          },
+                          bay};
+    const auto way = planner.plan(GroundPose{{-15, 2}, kPi / 2}, parked, true);
+    ASSERT_TRUE(way.has_value());
+    expect_drivable(planner, *way);
+    EXPECT_LT(glm::length(way->back().pose.at - bay), 0.5f);
+}
+
+TEST(ObstacleField, AWorldGivesItsStaticSolidBoxesAtCarHeight) {
+    engine::World world;
+    DrivingScene scene(world);
+    scene.box("Wall", {0, 1, 10}, {6, 2, 1});
+    scene.box("Trigger", {0, 1, -10}, {6, 2, 1}, true);
+    scene.box("Line", {10, 0.03f, 0}, {6, 0.06f, 1});
+    scene.box("Sign", {-10, 3, 0}, {2, 1, 2});
+    auto* driven = scene.car();
+    (void)driven;
+    const ObstacleField field = ObstacleField::from_world(world, {-20, -20}, {20, 20}, 0, 0.25f);
+    EXPECT_EQ(field.clearance({0, 10}), 0);
+    EXPECT_GT(field.clearance({0, -10}), 3);  // a trigger is driven through
+    EXPECT_GT(field.clearance({10, 0}), 3);   // a painted line too
+    EXPECT_GT(field.clearance({-10, 0}), 3);  // and under a sign board
+    EXPECT_GT(field.clearance({0, 0}), 3);    // the car itself moves: no obstacle
+}
+
+}  // namespace
+}  // namespace vehicletest
