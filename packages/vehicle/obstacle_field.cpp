@@ -111,23 +111,18 @@ void ObstacleField::build() {
     std::vector<float> f, d(longest);
     std::vector<int> v(longest);
     std::vector<float> z(longest + 1);
-    // The area's edge is an obstacle: a border of blocked cells just outside.
-    for (size_t x = 0; x < w; ++x) {
-        f.assign(h + 2, 1e12f);
+    // One line of cells (`count` of them, `stride` apart from `first`) at a
+    // time; the area's edge is an obstacle: a blocked cell just past each end.
+    const auto transform_line = [&](size_t first, size_t count, size_t stride) {
+        f.assign(count + 2, 1e12f);
         f.front() = f.back() = 0;
-        for (size_t y = 0; y < h; ++y) f[y + 1] = squared[y * w + x];
+        for (size_t i = 0; i < count; ++i) f[i + 1] = squared[first + i * stride];
         d.resize(f.size());
         distance_1d(f, d, v, z);
-        for (size_t y = 0; y < h; ++y) squared[y * w + x] = d[y + 1];
-    }
-    for (size_t y = 0; y < h; ++y) {
-        f.assign(w + 2, 1e12f);
-        f.front() = f.back() = 0;
-        for (size_t x = 0; x < w; ++x) f[x + 1] = squared[y * w + x];
-        d.resize(f.size());
-        distance_1d(f, d, v, z);
-        for (size_t x = 0; x < w; ++x) squared[y * w + x] = d[x + 1];
-    }
+        for (size_t i = 0; i < count; ++i) squared[first + i * stride] = d[i + 1];
+    };
+    for (size_t x = 0; x < w; ++x) transform_line(x, h, w);
+    for (size_t y = 0; y < h; ++y) transform_line(y * w, w, 1);
     // From a cell's centre to the nearest blocked cell's edge, roughly.
     for (size_t i = 0; i < squared.size(); ++i)
         distance_[i] = std::max(0.0f, (std::sqrt(squared[i]) - 0.5f) * cell_);
