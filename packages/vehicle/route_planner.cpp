@@ -30,6 +30,7 @@ constexpr float kComfortableRoom = 1.2f;
 constexpr float kTightCost = 1.5f;
 constexpr float kSearchCell = 0.5f;  // metres, for telling poses apart
 constexpr float kAimReach = 3;       // metres round the aim seeded as reached
+constexpr float kLeaveStart = 4;     // metres from the start that may be as tight as it
 
 float wrap(float a) {
     while (a > kPi) a -= 2 * kPi;
@@ -59,18 +60,23 @@ glm::vec2 GroundPose::forward() const {
 
 RoutePlanner::RoutePlanner(const ObstacleField& field, CarShape car) : field_(field), car_(car) {}
 
-bool RoutePlanner::clear(const GroundPose& pose) const {
+float RoutePlanner::overreach(const GroundPose& pose) const {
     // The footprint as a row of circles along the car, each covering its
     // share of the rectangle.
     const int circles = std::max(2, static_cast<int>(std::ceil(car_.length / car_.width * 1.6f)));
     const float share = car_.length / float(circles);
     const float radius = std::hypot(car_.width / 2, share / 2) + car_.margin;
     const glm::vec2 f = pose.forward();
+    float worst = 0;
     for (int i = 0; i < circles; ++i) {
         const float along = -car_.length / 2 + share * (float(i) + 0.5f);
-        if (field_.clearance(pose.at + f * along) < radius) return false;
+        worst = std::max(worst, radius - field_.clearance(pose.at + f * along));
     }
-    return true;
+    return worst;
+}
+
+bool RoutePlanner::clear(const GroundPose& pose, float slack) const {
+    return overreach(pose) <= slack;
 }
 
 void RoutePlanner::measure_to(glm::vec2 aim) {
@@ -144,6 +150,13 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
         const float d = distance_to_aim(p.at);
         return d == kUnreached ? glm::length(goal.aim - p.at) * 3 : d;
     };
+    // A car that starts tight against a kerb may drive away from it: near the
+    // start it may stand as tight as it starts, and no tighter.
+    const float start_slack = overreach(start) + 0.01f;
+    const auto room_for = [&](const GroundPose& p) {
+        const bool near_start = glm::length(p.at - start.at) < kLeaveStart;
+        return clear(p, near_start ? start_slack : 0);
+    };
     std::priority_queue<Open> open;
     open.push({heuristic(start), 0});
     const float steers[] = {-1, -0.5f, 0, 0.5f, 1};
@@ -169,7 +182,7 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
                     const glm::vec2 f = p.forward();
                     p.at += f * (kCheckEvery * float(direction));
                     p.heading = wrap(p.heading + curvature * kCheckEvery * float(direction));
-                    if (!clear(p)) {
+                    if (!room_for(p)) {
                         ok = false;
                         break;
                     }

@@ -59,8 +59,12 @@ class RoutePlanner {
     std::optional<std::vector<PlanStep>> plan(const GroundPose& start, const PlanGoal& goal,
                                               bool allow_reverse, int max_expansions = 300000);
 
-    // The car's footprint is clear of every obstacle at this pose.
-    bool clear(const GroundPose& pose) const;
+    // The car's footprint is clear of every obstacle at this pose (with its
+    // margin, less `slack` metres).
+    bool clear(const GroundPose& pose, float slack = 0) const;
+    // How far the footprint (with its margin) reaches into obstacles at this
+    // pose, metres; 0 when it is clear.
+    float overreach(const GroundPose& pose) const;
 
   private:
     // Metres from each cell to the aim round the obstacles, for a car's width.

@@ -84,6 +84,20 @@ TEST(RoutePlanner, BacksOutOfADeadEndOnlyWhenReversingIsAllowed) {
     EXPECT_EQ(way->back().direction, -1);
 }
 
+TEST(RoutePlanner, DrivesAwayFromAStartTightAgainstAKerbButNoCloser) {
+    ObstacleField field({-20, -20}, {20, 40}, 0.25f);
+    field.add_box({0, -2.4f}, {10, 0.2f}, 0);  // a kerb 0.2 m behind the car's tail
+    field.build();
+    RoutePlanner planner(field, CarShape{});
+    const GroundPose start{{0, 0}, 0};
+    ASSERT_FALSE(planner.clear(start));
+    const auto way = planner.plan(start, near({0, 30}, 2), false);
+    ASSERT_TRUE(way.has_value());
+    for (const auto& step : *way)
+        EXPECT_LE(planner.overreach(step.pose), planner.overreach(start) + 0.02f);
+    EXPECT_TRUE(planner.clear(way->back().pose));
+}
+
 TEST(RoutePlanner, ParksInABayBetweenTwoCars) {
     ObstacleField field({-25, -15}, {25, 15}, 0.25f);
     // Two parked cars across the aisle's south side, a 2.7 m bay between them.
