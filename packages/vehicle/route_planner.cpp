@@ -15,7 +15,7 @@ namespace vehicle {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPlannerPi = std::numbers::pi_v<float>;
 constexpr float kUnreached = std::numeric_limits<float>::max();
 // Arcs are checked for room this often along their length, metres.
 constexpr float kCheckEvery = 0.25f;
@@ -33,8 +33,8 @@ constexpr float kAimReach = 3;       // metres round the aim seeded as reached
 constexpr float kLeaveStart = 4;     // metres from the start that may be as tight as it
 
 float wrap(float a) {
-    while (a > kPi) a -= 2 * kPi;
-    while (a <= -kPi) a += 2 * kPi;
+    while (a > kPlannerPi) a -= 2 * kPlannerPi;
+    while (a <= -kPlannerPi) a += 2 * kPlannerPi;
     return a;
 }
 
@@ -143,7 +143,7 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
         const auto x = static_cast<int64_t>(std::floor(p.at.x / kSearchCell)) + (1 << 20);
         const auto z = static_cast<int64_t>(std::floor(p.at.y / kSearchCell)) + (1 << 20);
         const auto h = static_cast<int64_t>(
-            std::lround((wrap(p.heading) + kPi) / (2 * kPi) * kHeadings) % kHeadings);
+            std::lround((wrap(p.heading) + kPlannerPi) / (2 * kPlannerPi) * kHeadings) % kHeadings);
         return static_cast<uint64_t>((x << 36) | (z << 8) | h);
     };
     const auto heuristic = [&](const GroundPose& p) {
