@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/autopilot_start.h"
 #include "app/back_button.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio_backend.h"
@@ -105,6 +106,10 @@ void DesktopRunner::frame(double real_dt) {
     handle_window();
     handle_keys();
     app_.tick(real_dt);
+    if (options_.autopilot && !autopilot_started_) {
+        start_autopilot(app_.world());
+        autopilot_started_ = true;
+    }
     shake_.update(app_.platform().vibrate_count(), static_cast<float>(real_dt));
     // The window's picture is gone after the swap: keep the one to save.
     if (!options_.screenshot.empty() && screenshot_due()) backend_.capture_frames(true);
@@ -126,6 +131,8 @@ void DesktopRunner::handle_window() {
 void DesktopRunner::handle_keys() {
     const engine::Input& input = engine::Input::current();
     if (input.key_pressed(engine::Key::F11)) window_.toggle_fullscreen();
+    // F2 lets the autopilot drive the level, or hands the car back.
+    if (input.key_pressed(engine::Key::F2)) toggle_autopilot(app_.world());
     // Esc is the phone's back button: it presses the back or pause button
     // the player can see.
     if (input.key_pressed(engine::Key::Escape))

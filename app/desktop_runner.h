@@ -32,6 +32,8 @@ struct DesktopOptions {
     double screenshot_at = 0;
     // Stops after this many seconds of real game time; 0: until the player quits.
     double duration = 0;
+    // The autopilot drives the level from the first frame (F2 toggles it anyway).
+    bool autopilot = false;
 };
 
 // Opens the window (1280x720, resizable; vsync except for screenshots, which
@@ -69,6 +71,7 @@ class DesktopRunner {
     engine::Application& app_;
     engine::Window& window_;
     DesktopOptions options_;
+    bool autopilot_started_ = false;
     std::ostream& out_;
     engine::GlRenderBackend backend_;
     std::unique_ptr<engine::MixerAudioBackend> audio_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "app/autopilot_start.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -54,7 +55,7 @@ std::string one_decimal(double seconds) {
 }  // namespace
 
 int run_headless(engine::Application& app, const std::string& scene, double seconds,
-                 std::ostream& out, bool paced) {
+                 std::ostream& out, bool paced, bool autopilot) {
     using Clock = std::chrono::steady_clock;
     engine::World& world = app.world();
     const engine::Scene* before = &world.active_scene();
@@ -75,6 +76,10 @@ int run_headless(engine::Application& app, const std::string& scene, double seco
             engine::Log::error("no scene could be started; see the lines above");
             app.quit();
             return 1;
+        }
+        if (i == 0 && autopilot) {
+            start_autopilot(world);
+            out << "demo: the autopilot drives" << std::endl;
         }
         if (world.active_scene().name() != shown_scene) {
             shown_scene = world.active_scene().name();

@@ -19,7 +19,8 @@ namespace cargame {
 // `seconds` of real time, or until the game asks to quit; then quits, which
 // flushes the store. Returns the exit code: 1 when no scene could be started.
 // `paced`: frames follow the wall clock (false: as fast as they run, for tests).
+// `autopilot`: once the scene has started, the autopilot drives its level.
 int run_headless(engine::Application& app, const std::string& scene, double seconds,
-                 std::ostream& out, bool paced = true);
+                 std::ostream& out, bool paced = true, bool autopilot = false);
 
 }  // namespace cargame

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot_start.h"
 #include "app/console_commands.h"
 #include "app/desktop_runner.h"
 #include "app/game_types.h"
@@ -43,6 +44,8 @@ constexpr double kShortestFrameStep = 1e-4;
 constexpr double kLongestFrameStep = 1.0;
 // A day: the longest plain run, and the latest moment of a screenshot.
 constexpr double kLongestRun = 86400;
+// The parking mode's ten challenges are the most levels a mode has.
+constexpr int kLastLevel = 9;
 
 struct CommandLine {
     bool headless = false;
@@ -58,6 +61,8 @@ struct CommandLine {
     double duration = 20;
     bool duration_given = false;
     bool validate_content = false;
+    bool autopilot = false;
+    int level = -1;  // -1: the stored one
 };
 
 // The shipped content: CARGAME_CONTENT when set, else the folder of the build.
@@ -163,12 +168,26 @@ std::filesystem::path save_dir_of(const CommandLine& cl) {
                                : std::filesystem::path(cl.save_dir);
 }
 
+// `--level`: the mode's stored level, before its scene starts; false (said
+// why) for a scene without levels.
+bool set_level(const CommandLine& cl, engine::Application& app) {
+    if (cl.level < 0) return true;
+    const char* key = cargame::level_key_of(cl.scene);
+    if (!key) {
+        std::cerr << "cargame: --level: the scene \"" << cl.scene << "\" has no levels\n";
+        return false;
+    }
+    app.prefs().set_int(key, cl.level);
+    return true;
+}
+
 int run_demo(const CommandLine& cl) {
     engine::Application app(app_options(cl, save_dir_of(cl)),
                             std::make_unique<engine::HeadlessPlatform>());
     cargame::connect_services(app);
     if (!app.load_content() && cl.scene.empty()) return 1;
-    return cargame::run_headless(app, cl.scene, cl.duration, std::cout);
+    if (!set_level(cl, app)) return kUsageError;
+    return cargame::run_headless(app, cl.scene, cl.duration, std::cout, true, cl.autopilot);
 }
 
 int run_window(const CommandLine& cl, engine::Window& window) {
@@ -176,8 +195,10 @@ int run_window(const CommandLine& cl, engine::Window& window) {
                             std::make_unique<engine::DesktopPlatform>());
     cargame::connect_services(app);
     if (!app.load_content() && cl.scene.empty()) return 1;
+    if (!set_level(cl, app)) return kUsageError;
     cargame::DesktopOptions options;
     options.scene = cl.scene;
+    options.autopilot = cl.autopilot;
     options.screenshot = cl.screenshot;
     options.screenshot_at = cl.screenshot_at;
     if (cl.duration_given) options.duration = cl.duration;
@@ -239,7 +260,13 @@ int main(int argc, char** argv) {
         cli.add_option("--duration", cl.duration, "Seconds to run without a script (default 20)")
             ->check(seconds_between(0, kLongestRun));
     cli.add_flag("--validate-content", cl.validate_content, "Check all content and exit");
-    script->excludes(scene)->excludes(duration);
+    auto* autopilot = cli.add_flag("--autopilot", cl.autopilot,
+                                   "The autopilot drives the scene's level (F2 in the window)");
+    auto* level = cli.add_option("--level", cl.level,
+                                 "The level of the scene's mode to play, from 0 (with --scene)")
+                      ->check(CLI::Range(0, kLastLevel))
+                      ->needs(scene);
+    script->excludes(scene)->excludes(duration)->excludes(autopilot)->excludes(level);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -31,6 +31,7 @@ enum class Key : uint8_t {
     Escape,
     Return,
     F11,
+    F2,
     P,
     Count
 };

@@ -211,6 +211,16 @@ TEST_F(CargameBinary, CommandLine) {
         {{"--headless", "--save-dir", save, "--scene", "No Such Scene", "--duration", "0.05"},
          1,
          "No Such Scene"},
+        {{"--level", "3", "--duration", "0"}, 2, "requires --scene"},
+        {{"--headless", "--scene", "Parking", "--level", "10", "--duration", "0"}, 2, "--level"},
+        {{"--headless", "--save-dir", save, "--scene", "Free", "--level", "1", "--duration", "0"},
+         2,
+         "the scene \"Free\" has no levels"},
+        {{"--script", CARGAME_BINARY, "--autopilot"}, 2, "excludes"},
+        {{"--headless", "--save-dir", save, "--scene", "Driving", "--level", "1", "--autopilot",
+          "--duration", "0.1"},
+         0,
+         "the autopilot drives"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
