@@ -28,9 +28,11 @@ constexpr float kSteerCost = 0.1f;
 // Less room than this costs, so the way keeps off kerbs and parked cars.
 constexpr float kComfortableRoom = 1.2f;
 constexpr float kTightCost = 1.5f;
-constexpr float kSearchCell = 0.5f;  // metres, for telling poses apart
-constexpr float kAimReach = 3;       // metres round the aim seeded as reached
-constexpr float kLeaveStart = 4;     // metres from the start that may be as tight as it
+constexpr float kSearchCell = 0.5f;   // metres, for telling poses apart
+constexpr float kAimReach = 3;        // metres round the aim seeded as reached
+constexpr float kLeaveStart = 4;      // metres from the start that may be as tight as it
+constexpr float kOutlineStep = 0.2f;  // metres between the outline's points checked
+constexpr float kTightNear = 8;       // metres from the aim where the goal's margin holds
 
 float wrap(float a) {
     while (a > kPlannerPi) a -= 2 * kPlannerPi;
@@ -61,18 +63,47 @@ glm::vec2 GroundPose::forward() const {
 RoutePlanner::RoutePlanner(const ObstacleField& field, CarShape car) : field_(field), car_(car) {}
 
 float RoutePlanner::overreach(const GroundPose& pose) const {
-    // The footprint as a row of circles along the car, each covering its
-    // share of the rectangle.
+    // First the footprint as a row of circles along the car, each covering
+    // its share of the rectangle: quick, and enough on an open road. The
+    // circles bulge past the car's ends, so where they touch the outline
+    // itself is walked.
     const int circles = std::max(2, static_cast<int>(std::ceil(car_.length / car_.width * 1.6f)));
     const float share = car_.length / float(circles);
-    const float radius = std::hypot(car_.width / 2, share / 2) + car_.margin;
+    const float margin = margin_at(pose.at);
+    const float radius = std::hypot(car_.width / 2, share / 2) + margin;
     const glm::vec2 f = pose.forward();
-    float worst = 0;
-    for (int i = 0; i < circles; ++i) {
+    bool touches = false;
+    for (int i = 0; i < circles && !touches; ++i) {
         const float along = -car_.length / 2 + share * (float(i) + 0.5f);
-        worst = std::max(worst, radius - field_.clearance(pose.at + f * along));
+        touches = field_.clearance(pose.at + f * along) < radius;
     }
+    if (!touches) return 0;
+    // Points of the outline this far apart, each with room for the margin
+    // and for half the gap to the next, so nothing slips between them.
+    const glm::vec2 right{f.y, -f.x};
+    const float need = std::max(margin, kOutlineStep / 2);
+    float worst = 0;
+    const auto side = [&](glm::vec2 from, glm::vec2 to) {
+        const int n =
+            std::max(1, static_cast<int>(std::ceil(glm::length(to - from) / kOutlineStep)));
+        for (int i = 0; i < n; ++i) {
+            const glm::vec2 p = from + (to - from) * (float(i) / float(n));
+            worst = std::max(worst, need - field_.clearance(p));
+        }
+    };
+    const glm::vec2 h = f * (car_.length / 2);
+    const glm::vec2 w = right * (car_.width / 2);
+    const glm::vec2 c = pose.at;
+    side(c + h + w, c + h - w);
+    side(c + h - w, c - h - w);
+    side(c - h - w, c - h + w);
+    side(c - h + w, c + h + w);
     return worst;
+}
+
+float RoutePlanner::margin_at(glm::vec2 p) const {
+    return glm::length(p - aim_) < kTightNear ? car_.margin
+                                              : std::max(car_.margin, car_.open_margin);
 }
 
 bool RoutePlanner::clear(const GroundPose& pose, float slack) const {
@@ -80,6 +111,7 @@ bool RoutePlanner::clear(const GroundPose& pose, float slack) const {
 }
 
 void RoutePlanner::measure_to(glm::vec2 aim) {
+    aim_ = aim;
     const glm::ivec2 size = field_.cells();
     to_aim_.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), kUnreached);
     const float half = car_.width / 2;

@@ -31,8 +31,10 @@ struct CarShape {
     float width = 1.8f;
     float wheel_base = 2.6f;
     float max_steer = 0.55f;  // radians
-    // Kept free round the footprint, metres.
+    // Kept free round the footprint, metres: `margin` near the goal, at
+    // least `open_margin` farther off, where the way need not be tight.
     float margin = 0.15f;
+    float open_margin = 0.3f;
 };
 
 struct PlanStep {
@@ -67,6 +69,7 @@ class RoutePlanner {
     float overreach(const GroundPose& pose) const;
 
   private:
+    float margin_at(glm::vec2 p) const;
     // Metres from each cell to the aim round the obstacles, for a car's width.
     void measure_to(glm::vec2 aim);
     float distance_to_aim(glm::vec2 p) const;
@@ -74,6 +77,7 @@ class RoutePlanner {
     const ObstacleField& field_;
     CarShape car_;
     std::vector<float> to_aim_;
+    glm::vec2 aim_{0};
 };
 
 }  // namespace vehicle

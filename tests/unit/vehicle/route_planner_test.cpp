@@ -86,7 +86,7 @@ TEST(RoutePlanner, BacksOutOfADeadEndOnlyWhenReversingIsAllowed) {
 
 TEST(RoutePlanner, DrivesAwayFromAStartTightAgainstAKerbButNoCloser) {
     ObstacleField field({-20, -20}, {20, 40}, 0.25f);
-    field.add_box({0, -2.4f}, {10, 0.2f}, 0);  // a kerb 0.2 m behind the car's tail
+    field.add_box({0, -2.25f}, {10, 0.2f}, 0);  // a kerb 5 cm behind the car's tail
     field.build();
     RoutePlanner planner(field, CarShape{});
     const GroundPose start{{0, 0}, 0};
