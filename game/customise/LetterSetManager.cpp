@@ -34,11 +34,6 @@ void LetterSetManager::describe(engine::TypeInfo<LetterSetManager>& t) {
     t.op("tmpupdatealphabets", &LetterSetManager::tmpupdatealphabets);
 }
 
-LetterSetManager* LetterSetManager::instance_of(int32_t set) {
-    if (set < 0 || set >= kSets) return nullptr;
-    return instances_[static_cast<size_t>(set)].get();
-}
-
 void LetterSetManager::reset_instances() {
     instances_ = {};
 }

@@ -52,8 +52,6 @@ class LetterSetManager : public engine::Behaviour {
 
     // The set this class edits, 0 to 5.
     virtual int32_t set() const = 0;
-    // The manager that lives for the run, or null.
-    static LetterSetManager* instance_of(int32_t set);
     // Forgets every set's manager (tests start each case afresh).
     static void reset_instances();
 

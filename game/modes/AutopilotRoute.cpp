@@ -42,9 +42,7 @@ Footprint zone_footprint(const engine::GameObject& zone) {
 }
 
 Footprint car_footprint(const vehicle::GroundPose& pose, const vehicle::CarShape& car) {
-    const glm::vec2 f = pose.forward();
-    const glm::vec2 right{f.y, -f.x};
-    return {pose.at, right * (car.width / 2), f * (car.length / 2)};
+    return {pose.at, pose.right() * (car.width / 2), pose.forward() * (car.length / 2)};
 }
 
 bool inside(const Footprint& f, glm::vec2 p) {
@@ -84,8 +82,6 @@ vehicle::Autopilot::Target park_target(const engine::GameObject& zone,
 }
 
 }  // namespace
-
-void AutopilotRoute::describe(engine::TypeInfo<AutopilotRoute>&) {}
 
 void AutopilotRoute::awake() {
     auto* pilot = game_object().get_component<vehicle::Autopilot>();

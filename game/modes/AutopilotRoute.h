@@ -16,7 +16,6 @@ class GameObject;
 
 class AutopilotRoute : public engine::Behaviour {
     ENGINE_COMPONENT(AutopilotRoute, engine::Behaviour)
-    static void describe(engine::TypeInfo<AutopilotRoute>& t);
 
   public:
     static constexpr float kCheckpointKmh = 30;

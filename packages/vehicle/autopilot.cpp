@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "packages/vehicle/drive_leg.h"
+#include "packages/vehicle/obstacle_field.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace vehicle {
@@ -62,7 +63,7 @@ void Autopilot::update() {
     if (!target) {
         car->release_inputs();
         car->set_brake(1);
-        say("done");
+        status_ = "done";
         return;
     }
     drive(*car, *target);
@@ -73,7 +74,7 @@ void Autopilot::on_disable() {
 }
 
 void Autopilot::drive(VehicleController& car, const Target& target) {
-    if (target.name != target_ || field_car_.get() != &car) {
+    if (target.name != target_ || planned_car_.get() != &car) {
         target_ = target.name;
         failed_ = !plan(car, target);
     }
@@ -100,23 +101,23 @@ bool Autopilot::plan(VehicleController& car, const Target& target) {
     const GroundPose start = pose_of(car);
     const glm::vec2 low = glm::min(start.at, target.goal.aim) - kFieldMargin;
     const glm::vec2 high = glm::max(start.at, target.goal.aim) + kFieldMargin;
-    field_.emplace(ObstacleField::from_world(engine::World::current(), low, high, ground_under(car),
-                                             kFieldCell));
-    field_car_ = &car;
+    const ObstacleField field(ObstacleField::from_world(engine::World::current(), low, high,
+                                                        ground_under(car), kFieldCell));
+    planned_car_ = &car;
     CarShape shape = shape_of(car);
     shape.margin = target.margin;
-    RoutePlanner planner(*field_, shape);
+    RoutePlanner planner(field, shape);
     std::optional<std::vector<PlanStep>> way =
         planner.plan(start, target.goal, target.allow_reverse);
     if (!way) {
         path_.clear();
-        say("no way found to " + target.name);
+        status_ = "no way found to " + target.name;
         engine::Log::warning("autopilot: no way found to " + target.name);
         return false;
     }
     path_ = std::move(*way);
     at_ = 0;
-    say("driving to " + target.name);
+    status_ = "driving to " + target.name;
     return true;
 }
 
@@ -188,10 +189,6 @@ void Autopilot::follow(VehicleController& car, const Target& target) {
     leg.point = path_[std::min(at_ + kLookSteps, end)].pose.at;
     leg.kmh = kmh * float(direction);
     leg.steer_and_pedal(car);
-}
-
-void Autopilot::say(const std::string& status) {
-    status_ = status;
 }
 
 }  // namespace vehicle

@@ -12,7 +12,6 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
-#include "packages/vehicle/obstacle_field.h"
 #include "packages/vehicle/route_planner.h"
 
 namespace vehicle {
@@ -44,8 +43,6 @@ class Autopilot : public engine::Behaviour {
 
     // What it is doing, for the console and the demo.
     const std::string& status() const { return status_; }
-    // The way planned for the current target.
-    const std::vector<PlanStep>& path() const { return path_; }
 
     // Where a car stands, and its footprint and steering.
     static GroundPose pose_of(const VehicleController& car);
@@ -59,11 +56,10 @@ class Autopilot : public engine::Behaviour {
     // within the stretch driven in one direction.
     size_t nearest_step(const GroundPose& pose) const;
     size_t stretch_end(size_t from) const;
-    void say(const std::string& status);
 
     Route route_;
-    std::optional<ObstacleField> field_;
-    engine::Ref<VehicleController> field_car_;
+    // The car the way was planned for.
+    engine::Ref<VehicleController> planned_car_;
     std::vector<PlanStep> path_;
     size_t at_ = 0;
     std::string target_;

@@ -60,27 +60,34 @@ glm::vec2 GroundPose::forward() const {
     return {std::sin(heading), std::cos(heading)};
 }
 
-RoutePlanner::RoutePlanner(const ObstacleField& field, CarShape car) : field_(field), car_(car) {}
+glm::vec2 GroundPose::right() const {
+    return {std::cos(heading), -std::sin(heading)};
+}
+
+RoutePlanner::RoutePlanner(const ObstacleField& field, CarShape car)
+    : field_(field),
+      car_(car),
+      circles_(std::max(2, static_cast<int>(std::ceil(car.length / car.width * 1.6f)))),
+      share_(car.length / float(circles_)),
+      circle_radius_(std::hypot(car.width / 2, share_ / 2)) {}
 
 float RoutePlanner::overreach(const GroundPose& pose) const {
     // First the footprint as a row of circles along the car, each covering
     // its share of the rectangle: quick, and enough on an open road. The
     // circles bulge past the car's ends, so where they touch the outline
     // itself is walked.
-    const int circles = std::max(2, static_cast<int>(std::ceil(car_.length / car_.width * 1.6f)));
-    const float share = car_.length / float(circles);
     const float margin = margin_at(pose.at);
-    const float radius = std::hypot(car_.width / 2, share / 2) + margin;
+    const float radius = circle_radius_ + margin;
     const glm::vec2 f = pose.forward();
     bool touches = false;
-    for (int i = 0; i < circles && !touches; ++i) {
-        const float along = -car_.length / 2 + share * (float(i) + 0.5f);
+    for (int i = 0; i < circles_ && !touches; ++i) {
+        const float along = -car_.length / 2 + share_ * (float(i) + 0.5f);
         touches = field_.clearance(pose.at + f * along) < radius;
     }
     if (!touches) return 0;
     // Points of the outline this far apart, each with room for the margin
     // and for half the gap to the next, so nothing slips between them.
-    const glm::vec2 right{f.y, -f.x};
+    const glm::vec2 right = pose.right();
     const float need = std::max(margin, kOutlineStep / 2);
     float worst = 0;
     const auto side = [&](glm::vec2 from, glm::vec2 to) {

@@ -23,6 +23,8 @@ struct GroundPose {
     float heading = 0;
 
     glm::vec2 forward() const;
+    // Square to the right of forward, on the ground.
+    glm::vec2 right() const;
 };
 
 // The car's footprint (centred on its pose) and how it steers.
@@ -76,6 +78,11 @@ class RoutePlanner {
 
     const ObstacleField& field_;
     CarShape car_;
+    // The footprint as a row of circles along the car: how many, the length
+    // each covers, and the radius that covers its share (before the margin).
+    int circles_;
+    float share_;
+    float circle_radius_;
     std::vector<float> to_aim_;
     glm::vec2 aim_{0};
 };
