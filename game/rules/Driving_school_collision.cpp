@@ -6,16 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "game/modes/Driving_School_Manager.h"
+#include "game/modes/ZoneTags.h"
 #include "game/rules/RuleSteps.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace {
-
-constexpr const char* kLeftIndicatorTag = "Indicator";
-constexpr const char* kRightIndicatorTag = "indicator_right";
-constexpr const char* kTrafficTag = "traffic";
-constexpr const char* kDoubleLineTag = "doubleline";
-constexpr const char* kStopTag = "stop";
 
 int32_t active_indicator() {
     const vehicle::VehicleController* car = vehicle::VehicleController::active_player();
@@ -52,17 +47,17 @@ void Driving_school_collision::on_trigger_enter(engine::Collider& zone) {
     if (tag == rule_steps::kCheckpointTag) rule_steps::checkpoint(*this, *manager, zone);
     switch (manager->Levelindex) {
         case Driving_School_Manager::kIndicatorLesson:
-            if (tag == kLeftIndicatorTag)
+            if (tag == zone_tags::kLeftIndicator)
                 judge_indicator(*manager, object, vehicle::VehicleController::kIndicatorLeft);
-            else if (tag == kRightIndicatorTag)
+            else if (tag == zone_tags::kRightIndicator)
                 judge_indicator(*manager, object, vehicle::VehicleController::kIndicatorRight);
             break;
         case Driving_School_Manager::kTrafficLightLesson:
-            if (tag == kTrafficTag) judge_traffic_light(*manager);
+            if (tag == zone_tags::kTraffic) judge_traffic_light(*manager);
             break;
         case Driving_School_Manager::kDoubleLineLesson:
             // Every zone of this lesson is judged, checkpoints and the bay too.
-            verdict(*manager, tag != kDoubleLineTag, kVerdictSeconds);
+            verdict(*manager, tag != zone_tags::kDoubleLine, kVerdictSeconds);
             break;
         default:
             break;
@@ -124,7 +119,7 @@ float Driving_school_collision::own_speed() const {
 bool Driving_school_collision::is_stop_zone(const engine::GameObject& zone) {
     const Driving_School_Manager* manager = lesson_manager();
     return manager && manager->Levelindex == Driving_School_Manager::kStopSignLesson &&
-           zone.tag() == kStopTag;
+           zone.tag() == zone_tags::kStop;
 }
 
 // Checked before a run starts, so the car standing in any other zone starts

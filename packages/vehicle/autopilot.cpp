@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <cstdio>
+#include <memory>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -102,7 +104,8 @@ bool Autopilot::plan(VehicleController& car, const Target& target) {
     const glm::vec2 low = glm::min(start.at, target.goal.aim) - kFieldMargin;
     const glm::vec2 high = glm::max(start.at, target.goal.aim) + kFieldMargin;
     const ObstacleField field(ObstacleField::from_world(engine::World::current(), low, high,
-                                                        ground_under(car), kFieldCell));
+                                                        ground_under(car), kFieldCell,
+                                                        target.keep_out));
     planned_car_ = &car;
     CarShape shape = shape_of(car);
     shape.margin = target.margin;
@@ -117,6 +120,10 @@ bool Autopilot::plan(VehicleController& car, const Target& target) {
     }
     path_ = std::move(*way);
     at_ = 0;
+    dbg_field_ = std::make_shared<ObstacleField>(field);
+    dbg_shape_ = shape;
+    for (size_t i = 0; i < path_.size(); ++i)
+        std::fprintf(stderr, "DBG plan %zu %.2f %.2f %.3f %d over %.3f room %.2f\n", i, path_[i].pose.at.x, path_[i].pose.at.y, path_[i].pose.heading, path_[i].direction, planner.overreach(path_[i].pose), field.clearance(path_[i].pose.at));
     status_ = "driving to " + target.name;
     return true;
 }
@@ -153,6 +160,14 @@ void Autopilot::follow(VehicleController& car, const Target& target) {
     }
     const GroundPose pose = pose_of(car);
     at_ = nearest_step(pose);
+    if (dbg_field_ && (dbg_frame_++ % 6 == 0)) {
+        RoutePlanner pl(*dbg_field_, dbg_shape_);
+        CarShape bare = dbg_shape_; bare.margin = 0; bare.open_margin = 0;
+        RoutePlanner pb(*dbg_field_, bare);
+        const glm::vec2 d = pose.at - path_[at_].pose.at;
+        const float lat = glm::dot(d, path_[at_].pose.right());
+        std::fprintf(stderr, "DBG car %.2f %.2f %.3f at %zu lat %.3f dh %.3f v %.2f steer %.2f over0 %.3f\n", pose.at.x, pose.at.y, pose.heading, at_, lat, std::remainder(pose.heading - path_[at_].pose.heading, 6.2831853f), car.forward_speed(), car.steer(), pb.overreach(pose));
+    }
     if (glm::length(path_[at_].pose.at - pose.at) > kOffPath) {
         failed_ = !plan(car, target);
         return;

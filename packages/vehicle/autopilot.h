@@ -6,12 +6,14 @@
 // the goal. A new target, or a car pushed off its way, makes a new plan.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "packages/vehicle/obstacle_field.h"
 #include "packages/vehicle/route_planner.h"
 
 namespace vehicle {
@@ -29,6 +31,8 @@ class Autopilot : public engine::Behaviour {
         bool allow_reverse = false;
         float kmh = 30;        // cruising speed on the way
         float margin = 0.15f;  // metres kept free round the car
+        // Where the car must not go (a lane it may not use), as obstacles.
+        std::vector<GroundBox> keep_out;
     };
     // The next target, or nothing when there is none (the route is done, or
     // the car is to wait where it is).
@@ -65,6 +69,9 @@ class Autopilot : public engine::Behaviour {
     std::string target_;
     std::string status_;
     bool failed_ = false;
+    std::shared_ptr<ObstacleField> dbg_field_;
+    CarShape dbg_shape_;
+    int dbg_frame_ = 0;
 };
 
 }  // namespace vehicle

@@ -136,7 +136,8 @@ float ObstacleField::clearance(glm::vec2 p) const {
 }
 
 ObstacleField ObstacleField::from_world(const engine::World& world, glm::vec2 low, glm::vec2 high,
-                                        float ground_y, float cell) {
+                                        float ground_y, float cell,
+                                        std::span<const GroundBox> extra) {
     ObstacleField field(low, high, cell);
     for (engine::Component* c : world.components()) {
         auto* box = dynamic_cast<const engine::BoxCollider*>(c);
@@ -158,6 +159,7 @@ ObstacleField ObstacleField::from_world(const engine::World& world, glm::vec2 lo
         const float heading = std::atan2(z2.x, z2.y);
         field.add_box({centre.x, centre.z}, {glm::length(x2), glm::length(z2)}, heading);
     }
+    for (const GroundBox& box : extra) field.add_box(box.centre, box.half, box.heading);
     field.build();
     return field;
 }

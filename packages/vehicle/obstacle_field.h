@@ -7,6 +7,7 @@
 // obstacle.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +17,14 @@ class World;
 }
 
 namespace vehicle {
+
+// A rectangle on the ground: its centre, its half extents along its own axes,
+// turned by `heading` (radians, 0 along +z, growing towards +x).
+struct GroundBox {
+    glm::vec2 centre{0};
+    glm::vec2 half{0};
+    float heading = 0;
+};
 
 class ObstacleField {
   public:
@@ -43,9 +52,10 @@ class ObstacleField {
     // The solid, static, enabled box colliders of `world` whose boxes reach
     // between `ground_y` + 0.12 and `ground_y` + 1.6 (what a car's body would
     // meet; the road, kerb-high lines and branches above do not count), over
-    // the area.
+    // the area, and the `extra` rectangles a car is to keep out of.
     static ObstacleField from_world(const engine::World& world, glm::vec2 low, glm::vec2 high,
-                                    float ground_y, float cell);
+                                    float ground_y, float cell,
+                                    std::span<const GroundBox> extra = {});
 
   private:
     glm::vec2 low_;

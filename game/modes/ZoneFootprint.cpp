@@ -1,0 +1,42 @@
+#include "game/modes/ZoneFootprint.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+
+ZoneFootprint ZoneFootprint::of(const engine::GameObject& zone) {
+    const auto* box = zone.get_component<engine::BoxCollider>();
+    const glm::mat4 m = zone.transform().local_to_world();
+    const glm::vec3 size = box ? box->size() : glm::vec3(1);
+    const glm::vec3 centre = m * glm::vec4(box ? box->center() : glm::vec3(0), 1);
+    const glm::vec3 x = glm::vec3(m[0]) * (size.x / 2);
+    const glm::vec3 z = glm::vec3(m[2]) * (size.z / 2);
+    return {{centre.x, centre.z}, {x.x, x.z}, {z.x, z.z}};
+}
+
+ZoneFootprint ZoneFootprint::of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car) {
+    return {pose.at, pose.right() * (car.width / 2), pose.forward() * (car.length / 2)};
+}
+
+bool ZoneFootprint::contains(glm::vec2 p) const {
+    const glm::vec2 d = p - centre;
+    const auto within = [&](glm::vec2 half) {
+        const float l = glm::length(half);
+        return l > 0 && std::abs(glm::dot(d, half / l)) <= l;
+    };
+    return within(half_x) && within(half_z);
+}
+
+float ZoneFootprint::length() const {
+    return 2 * glm::length(half_z);
+}
+
+vehicle::GroundBox ZoneFootprint::as_box() const {
+    return {centre, {glm::length(half_x), glm::length(half_z)}, std::atan2(half_z.x, half_z.y)};
+}

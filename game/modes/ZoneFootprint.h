@@ -1,0 +1,29 @@
+#pragma once
+// A rectangle on the ground: a trigger zone's box or a car's footprint seen
+// from above, with its centre and its two half axes (x across, z along), so
+// the autopilot's route can ask whether a point is inside it.
+
+#include <glm/vec2.hpp>
+
+#include "packages/vehicle/obstacle_field.h"
+#include "packages/vehicle/route_planner.h"
+
+namespace engine {
+class GameObject;
+}
+
+struct ZoneFootprint {
+    glm::vec2 centre{0};
+    glm::vec2 half_x{0};
+    glm::vec2 half_z{0};
+
+    // The zone's box collider on the ground (a 1 m square when it has none).
+    static ZoneFootprint of(const engine::GameObject& zone);
+    static ZoneFootprint of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car);
+
+    bool contains(glm::vec2 p) const;
+    // Its length along z, from end to end.
+    float length() const;
+    // The same rectangle as an obstacle for the planner.
+    vehicle::GroundBox as_box() const;
+};
