@@ -2,7 +2,8 @@
 // there is a display and plays the headless demo otherwise; --script runs a QA
 // console script (always headless), --screenshot saves a picture of the window
 // at a game time (with no display, through SDL's offscreen driver),
-// --validate-content checks all content.
+// --validate-content checks all content. --record writes a headless run's
+// inputs to a file, --replay plays such a file back and prints its final state.
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -25,6 +26,8 @@
 #include "app/headless_runner.h"
 #include "app/qa_console.h"
 #include "app/qa_log.h"
+#include "app/replay_player.h"
+#include "app/replay_recorder.h"
 #include "app/service_setup.h"
 #include "app/temp_folder.h"
 #include "engine/app/application.h"
@@ -44,6 +47,9 @@ constexpr double kShortestFrameStep = 1e-4;
 constexpr double kLongestFrameStep = 1.0;
 // A day: the longest plain run, and the latest moment of a screenshot.
 constexpr double kLongestRun = 86400;
+// A headless run that plays a level (the demo from the first scene, or the
+// autopilot in a scene) goes on to the level's result, up to this long.
+constexpr double kPlayedLevelSeconds = 300;
 // The parking mode's ten challenges are the most levels a mode has.
 constexpr int kLastLevel = 9;
 
@@ -63,6 +69,8 @@ struct CommandLine {
     bool validate_content = false;
     bool autopilot = false;
     int level = -1;  // -1: the stored one
+    std::string record;
+    std::string replay;
 };
 
 // The shipped content: CARGAME_CONTENT when set, else the folder of the build.
@@ -181,13 +189,24 @@ bool set_level(const CommandLine& cl, engine::Application& app) {
     return true;
 }
 
+double demo_seconds(const CommandLine& cl) {
+    if (cl.duration_given) return cl.duration;
+    return cl.scene.empty() || cl.autopilot ? kPlayedLevelSeconds : cl.duration;
+}
+
 int run_demo(const CommandLine& cl) {
     engine::Application app(app_options(cl, save_dir_of(cl)),
                             std::make_unique<engine::HeadlessPlatform>());
     cargame::connect_services(app);
     if (!app.load_content() && cl.scene.empty()) return 1;
     if (!set_level(cl, app)) return kUsageError;
-    return cargame::run_headless(app, cl.scene, cl.duration, std::cout, true, cl.autopilot);
+    if (!cl.record.empty())
+        return cargame::ReplayRecorder::record(
+            app,
+            {cl.scene, cl.level < 0 ? std::nullopt : std::optional<int>(cl.level), demo_seconds(cl),
+             cl.autopilot, cl.record},
+            std::cout);
+    return cargame::run_headless(app, cl.scene, demo_seconds(cl), std::cout, true, cl.autopilot);
 }
 
 int run_window(const CommandLine& cl, engine::Window& window) {
@@ -240,7 +259,7 @@ int main(int argc, char** argv) {
     auto* headless = cli.add_flag("--headless", cl.headless, "Run without a window");
     auto* script =
         cli.add_option("--script", cl.script, "Run a QA console script")->check(CLI::ExistingFile);
-    cli.add_option("--save-dir", cl.save_dir, "Folder of the save store");
+    auto* save_dir = cli.add_option("--save-dir", cl.save_dir, "Folder of the save store");
     cli.add_option("--content", cl.content,
                    "Extra content folder, searched before the shipped content (repeatable)")
         ->check(CLI::ExistingDirectory);
@@ -252,12 +271,16 @@ int main(int argc, char** argv) {
         ->check(seconds_between(0, kLongestRun))
         ->needs(screenshot);
     screenshot->excludes(headless)->excludes(script);
-    cli.add_option("--seed", cl.seed, "Seed of the game's random numbers")
-        ->transform(seed_number());
-    cli.add_option("--frame-step", cl.frame_step, "Seconds of one frame (default 1/60)")
-        ->check(seconds_between(kShortestFrameStep, kLongestFrameStep));
+    auto* seed = cli.add_option("--seed", cl.seed, "Seed of the game's random numbers")
+                     ->transform(seed_number());
+    auto* frame_step =
+        cli.add_option("--frame-step", cl.frame_step, "Seconds of one frame (default 1/60)")
+            ->check(seconds_between(kShortestFrameStep, kLongestFrameStep));
     auto* duration =
-        cli.add_option("--duration", cl.duration, "Seconds to run without a script (default 20)")
+        cli.add_option(
+               "--duration", cl.duration,
+               "Seconds to run without a script (default: to the end of the level the headless "
+               "demo or the autopilot plays, else 20)")
             ->check(seconds_between(0, kLongestRun));
     cli.add_flag("--validate-content", cl.validate_content, "Check all content and exit");
     auto* autopilot = cli.add_flag("--autopilot", cl.autopilot,
@@ -267,6 +290,24 @@ int main(int argc, char** argv) {
                       ->check(CLI::Range(0, kLastLevel))
                       ->needs(scene);
     script->excludes(scene)->excludes(duration)->excludes(autopilot)->excludes(level);
+    auto* record = cli.add_option("--record", cl.record,
+                                  "Run headless as fast as frames go and write the car's inputs "
+                                  "per frame, the seed and the starting save to FILE");
+    auto* replay = cli.add_option("--replay", cl.replay,
+                                  "Play a --record FILE back headless in a temporary save "
+                                  "folder and print its final state hash")
+                       ->check(CLI::ExistingFile);
+    record->excludes(script)->excludes(screenshot);
+    replay->excludes(script)
+        ->excludes(scene)
+        ->excludes(level)
+        ->excludes(autopilot)
+        ->excludes(seed)
+        ->excludes(record)
+        ->excludes(save_dir)
+        ->excludes(frame_step)
+        ->excludes(duration)
+        ->excludes(screenshot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -278,8 +319,10 @@ int main(int argc, char** argv) {
     cargame::register_game_types();
     if (cl.validate_content) return validate_content(cl);
     try {
+        if (!cl.replay.empty())
+            return cargame::ReplayPlayer::play(cl.replay, content_roots(cl), std::cout, std::cerr);
         if (!cl.script.empty()) return run_script(cl);
-        return cl.headless ? run_demo(cl) : run_game(cl);
+        return cl.headless || !cl.record.empty() ? run_demo(cl) : run_game(cl);
     } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << "cargame: " << e.what() << '\n';
         return kUsageError;

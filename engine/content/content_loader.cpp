@@ -134,6 +134,15 @@ std::unique_ptr<Scene> ContentLoader::build_scene(const std::string& name) {
     return scene;
 }
 
+bool ContentLoader::knows_scene(const std::string& name) const {
+    std::string why;
+    if (!safe_name(name, "scene", &why)) return false;
+    const std::optional<Located> found = locate("scenes", name);
+    if (!found) return false;
+    if (found->root + 1 < roots_.size()) return true;
+    return std::find(build_list_.begin(), build_list_.end(), name) != build_list_.end();
+}
+
 std::unique_ptr<Scene> ContentLoader::build_located_scene(const std::string& name,
                                                           ContentReport& report) {
     std::string why;

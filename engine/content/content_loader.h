@@ -60,6 +60,10 @@ class ContentLoader {
     const std::vector<std::string>& build_list() const { return build_list_; }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
+    // Whether build_scene would find a file for `name`: a valid name with a
+    // scene in an extra root, or a shipped scene the loaded build list names.
+    // Reads nothing but the folders and logs nothing.
+    bool knows_scene(const std::string& name) const;
     // The scene, not live (the World makes it live); nullptr with errors logged.
     std::unique_ptr<Scene> build_scene(const std::string& name);
     // A scene from text rather than a file, listed or not (tests, fuzzing);

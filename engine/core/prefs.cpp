@@ -69,6 +69,11 @@ std::string Prefs::get_string(const std::string& key, const std::string& def) co
     return value ? *value : def;
 }
 
+PrefsData Prefs::contents() const {
+    std::lock_guard lock(mutex_);
+    return data_;
+}
+
 void Prefs::set_int(const std::string& key, int32_t value) {
     write_value(key, value);
 }

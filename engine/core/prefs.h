@@ -41,6 +41,8 @@ class Prefs {
     // UTF-8 is refused with an error: it could not be saved as written.
     void set_int(const std::string& key, int32_t value);
     void set_string(const std::string& key, std::string value);
+    // Every key and value as they stand now, flushed or not.
+    PrefsData contents() const;
 
     // Writes all pending changes; writes nothing when nothing is pending.
     void save();

@@ -5,6 +5,19 @@
 
 namespace engine {
 
+namespace {
+
+Button::ClickObserver& click_observer() {
+    static Button::ClickObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+void Button::set_click_observer(ClickObserver observer) {
+    click_observer() = std::move(observer);
+}
+
 void Button::describe(TypeInfo<Button>& t) {
     t.field("interactable", &Button::interactable_);
     t.field("on_click", &Button::on_click_);
@@ -33,6 +46,7 @@ void Button::invoke_all(std::vector<OpBinding> bindings) {
 
 bool Button::click() {
     if (!can_click()) return false;
+    if (const ClickObserver& observer = click_observer()) observer(*this);
     // A copy, taken before any binding runs, for the same reason as invoke_all's.
     const auto listeners = listeners_;
     invoke_all(on_click_);

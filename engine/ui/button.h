@@ -38,6 +38,10 @@ class Button : public Behaviour {
     static void describe(TypeInfo<Button>& t);
 
     using Listener = std::function<void()>;
+    // Hears every click that runs, before its bindings (which may destroy
+    // the button); a replay recorder takes the clicks down through it.
+    using ClickObserver = std::function<void(Button&)>;
+    static void set_click_observer(ClickObserver observer);
 
     bool interactable() const { return interactable_; }
     void set_interactable(bool on) { interactable_ = on; }

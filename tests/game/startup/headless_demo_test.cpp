@@ -34,6 +34,24 @@ TEST_F(HeadlessDemo, WalksTheStartUpChainToTheMenuPressingWhatAPlayerWould) {
     EXPECT_TRUE(app().quit_requested());
 }
 
+TEST_F(HeadlessDemo, GoesOnToACityLevelThatTheAutopilotCompletes) {
+    std::ostringstream out;
+    EXPECT_EQ(cargame::run_headless(app(), "", 300, out, /*paced=*/false), 0);
+    const std::string text = out.str();
+    size_t at = 0;
+    // In this order, each once.
+    for (const char* line :
+         {"the main menu is up", "presses PLAY", "chooses city driving", "chooses level 1",
+          "scene \"Driving\"", "the autopilot drives level 1 of \"Driving\"", "checkpoint 1 of ",
+          "parked at", "level 1 of \"Driving\" complete: 2800 coins", "the level is over"}) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " missing after " << at << " in:\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(prefs().get_int(PrefKeys::UnlockLevel_Driving_car), 1);
+    EXPECT_LT(game_time(), 300);
+}
+
 TEST_F(HeadlessDemo, AShortRunSaysNothingOfAChainItDidNotFinish) {
     std::ostringstream out;
     EXPECT_EQ(cargame::run_headless(app(), "", 6, out, /*paced=*/false), 0);

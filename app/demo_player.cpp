@@ -1,0 +1,162 @@
+#include "app/demo_player.h"
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "app/autopilot_start.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/button.h"
+#include "game/modes/LevelManager.h"
+#include "game/modes/ZoneTags.h"
+#include "game/shell/PrefKeys.h"
+#include "packages/vehicle/vehicle_controller.h"
+
+namespace cargame {
+
+namespace {
+
+// What the demo player presses, each once, as soon as the player could: the
+// scene it is in, the button, and what the step is called.
+struct DemoStep {
+    const char* scene;
+    const char* button;
+    const char* what;
+};
+
+constexpr DemoStep kSteps[] = {
+    {"Splash", "/Canvas/Privacy Panel/Accept", "accepts the privacy notice"},
+    {"Loading", "/Canvas/Reward Panel/Daily/Day0/Claim", "claims the first daily reward"},
+    {"Loading", "/Canvas/Reward Panel/Close", "closes the reward panel"},
+    {"MainMenu", "/Claim Canvas/ClaimPanel/Claim", "claims the welcome coins"},
+    {"MainMenu", "/Menu Canvas/MainMenuPanel/Play", "presses PLAY"},
+    {"MainMenu", "/Menu Canvas/ModePanel/Next", "turns to the next mode"},
+    {"MainMenu", "/Menu Canvas/ModePanel/Next", "turns to city driving"},
+    {"MainMenu", "/Menu Canvas/ModePanel/Cards/mode3/Select", "chooses city driving"},
+    {"MainMenu", "/Menu Canvas/LevelsPanel2/Grid/Level1", "chooses level 1"},
+};
+// The steps up to here are the start-up chain.
+constexpr size_t kChainSteps = 4;
+constexpr const char* kLevelScene = "Driving";
+
+std::string one_decimal(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
+// The zones of a level tagged as checkpoints, and how many of them are still up.
+struct Checkpoints {
+    size_t all = 0;
+    size_t up = 0;
+};
+
+void count_checkpoints(const engine::GameObject& object, Checkpoints& count) {
+    if (object.tag() == zone_tags::kCheckpoint) {
+        ++count.all;
+        if (object.active_in_hierarchy()) ++count.up;
+    }
+    for (const engine::GameObject* child : object.children()) count_checkpoints(*child, count);
+}
+
+bool shown(const engine::Ref<engine::GameObject>& panel) {
+    return panel && panel->active_in_hierarchy();
+}
+
+bool car_frozen() {
+    const vehicle::VehicleController* car = vehicle::VehicleController::active_player();
+    const auto* body = car ? car->get_component<engine::RigidBody>() : nullptr;
+    return body && body->frozen();
+}
+
+}  // namespace
+
+DemoPlayer::DemoPlayer(std::ostream& out, bool chain)
+    : out_(out), next_step_(chain ? 0 : std::size(kSteps)) {}
+
+void DemoPlayer::after_frame(engine::World& world) {
+    if (press_next_step(world) && next_step_ == kChainSteps)
+        out_ << "demo: the start-up chain is done; the main menu is up" << std::endl;
+    drive_when_the_car_is_out(world);
+    watch_level(world);
+}
+
+bool DemoPlayer::press_next_step(engine::World& world) {
+    if (next_step_ >= std::size(kSteps)) return false;
+    const DemoStep& step = kSteps[next_step_];
+    if (world.active_scene().name() != step.scene) return false;
+    engine::GameObject* object = world.find_path(step.button);
+    auto* button = object ? object->get_component<engine::Button>() : nullptr;
+    if (!button || !button->can_click()) return false;
+    out_ << "demo: the player " << step.what << " (" << step.button << ")" << std::endl;
+    button->click();
+    ++next_step_;
+    return true;
+}
+
+// The player who chose the level hands it to the autopilot as soon as the car
+// stands at its start.
+void DemoPlayer::drive_when_the_car_is_out(engine::World& world) {
+    if (driving_ || next_step_ < std::size(kSteps) || world.active_scene().name() != kLevelScene ||
+        !vehicle::VehicleController::active_player())
+        return;
+    driving_ = true;
+    start_autopilot(world);
+}
+
+void DemoPlayer::watch_level(engine::World& world) {
+    const LevelManager* manager = engine::find_first<LevelManager>();
+    if (!manager || !running_autopilot(world) || done_) return;
+    const engine::GameObject* level = LevelManager::entry(manager->levels, manager->Levelindex);
+    if (!level) return;
+    const std::string name = "level " + std::to_string(manager->Levelindex + 1) + " of \"" +
+                             world.active_scene().name() + "\"";
+    if (level != watched_) {
+        // The level is under way once its car is out.
+        if (!vehicle::VehicleController::active_player()) return;
+        start_watching(*level, name);
+    }
+    const double at = engine::Time::time() - started_;
+    Checkpoints count;
+    count_checkpoints(*level, count);
+    for (; passed_ < checkpoints_ - count.up; ++passed_)
+        out_ << "demo: checkpoint " << passed_ + 1 << " of " << checkpoints_ << " passed at "
+             << one_decimal(at) << " s" << std::endl;
+    if (!parked_ && car_frozen()) {
+        parked_ = true;
+        out_ << "demo: parked at " << one_decimal(at) << " s" << std::endl;
+    }
+    if (shown(manager->CompletePanel) || shown(manager->FailPanel)) {
+        done_ = true;
+        say_result(*manager, name);
+    }
+}
+
+void DemoPlayer::start_watching(const engine::GameObject& level, const std::string& name) {
+    Checkpoints count;
+    count_checkpoints(level, count);
+    watched_ = &level;
+    checkpoints_ = count.all;
+    passed_ = count.all - count.up;
+    parked_ = false;
+    started_ = engine::Time::time();
+    out_ << "demo: the autopilot drives " << name << " (" << checkpoints_
+         << " checkpoints, then the parking zone)" << std::endl;
+}
+
+void DemoPlayer::say_result(const LevelManager& manager, const std::string& name) {
+    if (shown(manager.FailPanel)) {
+        out_ << "demo: " << name << " failed" << std::endl;
+        return;
+    }
+    const engine::Prefs& prefs = engine::Prefs::current();
+    out_ << "demo: " << name << " complete: " << prefs.get_int(PrefKeys::UserMoney) << " coins and "
+         << prefs.get_int(PrefKeys::TotalScore) << " tokens now" << std::endl;
+}
+
+}  // namespace cargame
