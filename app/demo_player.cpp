@@ -44,12 +44,6 @@ constexpr DemoStep kSteps[] = {
 constexpr size_t kChainSteps = 4;
 constexpr const char* kLevelScene = "Driving";
 
-std::string one_decimal(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    return text;
-}
-
 // The zones of a level tagged as checkpoints, and how many of them are still up.
 struct Checkpoints {
     size_t all = 0;
@@ -75,6 +69,12 @@ bool car_frozen() {
 }
 
 }  // namespace
+
+std::string DemoPlayer::seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
 
 DemoPlayer::DemoPlayer(std::ostream& out, bool chain)
     : out_(out), next_step_(chain ? 0 : std::size(kSteps)) {}
@@ -126,10 +126,10 @@ void DemoPlayer::watch_level(engine::World& world) {
     count_checkpoints(*level, count);
     for (; passed_ < checkpoints_ - count.up; ++passed_)
         out_ << "demo: checkpoint " << passed_ + 1 << " of " << checkpoints_ << " passed at "
-             << one_decimal(at) << " s" << std::endl;
+             << seconds_text(at) << " s" << std::endl;
     if (!parked_ && car_frozen()) {
         parked_ = true;
-        out_ << "demo: parked at " << one_decimal(at) << " s" << std::endl;
+        out_ << "demo: parked at " << seconds_text(at) << " s" << std::endl;
     }
     if (shown(manager->CompletePanel) || shown(manager->FailPanel)) {
         done_ = true;

@@ -29,6 +29,9 @@ class DemoPlayer {
 
     // A look at the game after a frame: at most one press, and what changed.
     void after_frame(engine::World& world);
+    // Seconds with one decimal, as the demo prints them.
+    static std::string seconds_text(double seconds);
+
     // The level the autopilot drove has shown its result.
     bool done() const { return done_; }
 

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -13,16 +12,6 @@
 #include "engine/core/scene.h"
 
 namespace cargame {
-
-namespace {
-
-std::string one_decimal(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    return text;
-}
-
-}  // namespace
 
 int run_headless(engine::Application& app, const std::string& scene, double seconds,
                  std::ostream& out, bool paced, bool autopilot,
@@ -54,8 +43,8 @@ int run_headless(engine::Application& app, const std::string& scene, double seco
         }
         if (world.active_scene().name() != shown_scene) {
             shown_scene = world.active_scene().name();
-            out << "demo: scene \"" << shown_scene << "\" at " << one_decimal(step * (i + 1))
-                << " s" << std::endl;
+            out << "demo: scene \"" << shown_scene << "\" at "
+                << DemoPlayer::seconds_text(step * (i + 1)) << " s" << std::endl;
         }
         player.after_frame(world);
         if (after_frame) after_frame();

@@ -10,12 +10,16 @@
 // simulated (frames times the frame step), the wall seconds and
 // x_real_time, game over wall. Two frame steps: the default 1/60 s, and
 // 1/50 s, one physics step of 0.02 s a frame. A script that does not pass is
-// an error, its output printed on stderr.
+// an error, its output printed on stderr. BM_AutopilotRun is the same for the
+// autopilot's own drive of each of the twenty levels, to the car parked, at
+// 1/60 s: its game seconds are the level's time, planning included in the
+// wall seconds.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -38,6 +42,22 @@ struct Drive {
 constexpr Drive kDrives[] = {{"Driving", "driving_level", "_drive.qa", 5},
                              {"School", "school_lesson", "_keep.qa", 5},
                              {"Parking", "parking_challenge", "_drive.qa", 10}};
+// The autopilot's drives: the scene, its level keys and where a parked car
+// shows under the level's root.
+struct Pilot {
+    const char* label;
+    const char* scene;
+    const char* level_key;
+    const char* unlock_key;
+    const char* parked;
+    int levels;
+};
+constexpr Pilot kPilots[] = {{"Driving", "Driving", "CurrentLevelDriving_car",
+                              "UnlockLevel_Driving_car", "/Bay/Park/Success", 5},
+                             {"School", "Driving School", "CurrentLevelDrivingSchholMode",
+                              "UnlockLevel_Driving_School_Mode", "/Bay/Park/Success", 5},
+                             {"Parking", "Parking", "CurrentLevelParkingMode",
+                              "UnlockLevelParkingMode", "/Park/Success", 10}};
 // Whole drives a figure averages; each script sets the prefs it checks, so
 // the runs can follow one another in one game.
 constexpr int kRuns = 3;
@@ -47,7 +67,10 @@ std::filesystem::path drive_script(const Drive& drive, int level) {
            (drive.script + std::to_string(level) + drive.ending);
 }
 
-void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double frame_step) {
+// Times `run_once` (one whole drive through the console) over the state's
+// iterations and reports the game and wall seconds of one.
+void time_drives(benchmark::State& state, double frame_step,
+                 const std::function<int(cargame::QaConsole&)>& run_once) {
     bench::BenchGame game(bench::BenchGame::Start::ContentOnly);
     engine::Application& app = game.app;
     // The console's output is kept, to be shown only when the drive fails.
@@ -56,14 +79,13 @@ void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double 
     cargame::QaConsole console(app, log);
     cargame::install_console_commands(console);
     app.set_frame_step(frame_step);
-    const std::filesystem::path script = drive_script(drive, level);
     int64_t frames = 0;
     double wall_micros = 0;
     int exit_code = cargame::QaConsole::kPassed;
     for (auto _ : state) {
         const int64_t first = app.world().time_state().frame_count;
         const bench::Clock::time_point start = bench::Clock::now();
-        exit_code = console.run_file(script);
+        exit_code = run_once(console);
         wall_micros += bench::micros_since(start);
         frames += app.world().time_state().frame_count - first;
         if (exit_code != cargame::QaConsole::kPassed) break;
@@ -80,6 +102,28 @@ void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double 
     state.counters["x_real_time"] = game_seconds / wall_seconds;
 }
 
+void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double frame_step) {
+    const std::filesystem::path script = drive_script(drive, level);
+    time_drives(state, frame_step,
+                [&script](cargame::QaConsole& console) { return console.run_file(script); });
+}
+
+// The autopilot's drive of a level: from the load (cut-scene included) until
+// the car stands parked in the level's bay.
+std::string autopilot_script(const Pilot& pilot, int level) {
+    const std::string n = std::to_string(level);
+    return "pref int " + std::string(pilot.level_key) + " " + n + "\npref int " + pilot.unlock_key +
+           " " + n + "\nset PlayerSelectionController::currentPlayer " + std::to_string(level % 5) +
+           "\nload " + pilot.scene + "\nautopilot on\nuntil obj(/Levels/Level" + n + pilot.parked +
+           ").active == true within 300\nautopilot off\n";
+}
+
+void BM_AutopilotRun(benchmark::State& state, const Pilot& pilot, int level) {
+    const std::string script = autopilot_script(pilot, level);
+    time_drives(state, 1.0 / 60,
+                [&script](cargame::QaConsole& console) { return console.run(script); });
+}
+
 [[maybe_unused]] const bool level_runs_registered = [] {
     for (const Drive& drive : kDrives)
         for (int level = 0; level < drive.levels; ++level)
@@ -91,6 +135,13 @@ void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double 
                     BM_LevelRun, drive, level, 1.0 / per_second)
                     ->Iterations(kRuns)
                     ->Unit(benchmark::kMillisecond);
+    for (const Pilot& pilot : kPilots)
+        for (int level = 0; level < pilot.levels; ++level)
+            benchmark::RegisterBenchmark(
+                (std::string("BM_AutopilotRun/") + pilot.label + std::to_string(level)).c_str(),
+                BM_AutopilotRun, pilot, level)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
