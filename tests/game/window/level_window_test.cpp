@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/autopilot_start.h"
 #include "engine/core/transform.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "game/shell/PrefKeys.h"
@@ -95,6 +96,26 @@ TEST_F(LevelWindow, TheOnScreenPedalDrivesWhileHeldAndEscResumesFromThePause) {
     key_press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(active("/Canvas/Pause"));
     EXPECT_TRUE(active("/Canvas/Controls"));
+}
+
+// F2 lets the autopilot drive while the player watches, and hands the car
+// back when pressed again.
+TEST_F(LevelWindow, FTwoLetsTheAutopilotDriveAndTakesItBack) {
+    ASSERT_TRUE(ready());
+    open("Driving", 0, 0);
+    auto* car = component<vehicle::VehicleController>("/Cars/Car0");
+    ASSERT_NE(car, nullptr);
+    const glm::vec3 start = car->transform().position();
+    key_press(SDL_SCANCODE_F2);
+    ASSERT_NE(cargame::running_autopilot(world()), nullptr);
+    draw_for(5);
+    EXPECT_GT(glm::length(car->transform().position() - start), 10.0f);
+    EXPECT_GT(car->speed(), 10);
+    EXPECT_GT(colour_count(picture("autopilot_driving")), 40u);
+    key_press(SDL_SCANCODE_F2);
+    draw_for(0.1);
+    EXPECT_EQ(cargame::running_autopilot(world()), nullptr);
+    EXPECT_EQ(car->throttle(), 0);
 }
 
 }  // namespace
