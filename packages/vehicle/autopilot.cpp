@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <cstdio>
-#include <memory>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -19,6 +17,7 @@
 #include "packages/vehicle/drive_leg.h"
 #include "packages/vehicle/obstacle_field.h"
 #include "packages/vehicle/vehicle_controller.h"
+#include "packages/vehicle/way_pursuit.h"
 
 namespace vehicle {
 
@@ -30,13 +29,25 @@ constexpr float kFieldCell = 0.25f;
 // The root of a car stands about this far above the road, when no road is
 // found under it.
 constexpr float kRootAboveRoad = 0.3f;
-// Steps ahead of the nearest that the car steers for.
-constexpr size_t kLookSteps = 4;
 constexpr float kStoppedKmh = 0.5f;
+// The speed the car comes to the end of its way at, forwards and backwards.
+constexpr float kEndKmh = 5;
+constexpr float kReverseEndKmh = 2.5f;
+// Metres short of a stretch's end that count as there.
+constexpr float kStretchEndWithin = 0.08f;
+// The wheels this far (a share of the lock) from the steering asked for are
+// still turning.
+constexpr float kSteerLag = 0.15f;
+// Standing this far (metres, radians) from the pose the way planned for the
+// end of a stretch, the car plans a new way from there.
+constexpr float kStandOff = 0.1f;
+constexpr float kStandTurned = 0.04f;
 // Past the end of the way, the car creeps this fast towards a point this far
 // beyond it until the goal holds.
 constexpr float kCreepKmh = 3;
 constexpr float kCreepBeyond = 2;
+// Wheels closer together along the car than this are not taken for its axles.
+constexpr float kLeastWheelBase = 0.5f;
 
 // The height of the road under the car: what a ray down from its roof meets.
 float ground_under(const VehicleController& car) {
@@ -78,6 +89,7 @@ void Autopilot::on_disable() {
 void Autopilot::drive(VehicleController& car, const Target& target) {
     if (target.name != target_ || planned_car_.get() != &car) {
         target_ = target.name;
+        along_ = 0;
         failed_ = !plan(car, target);
     }
     if (failed_) {
@@ -96,6 +108,22 @@ CarShape Autopilot::shape_of(const VehicleController& car) {
     }
     shape.max_steer = car.max_steer_angle() * std::numbers::pi_v<float> / 180;
     shape.wheel_base = DriveLeg::kWheelBase;
+    shape.rear_axle = DriveLeg::kWheelBase / 2;
+    // The axles where the car's wheels are, when it has all four.
+    const glm::vec3 root = car.transform().position();
+    const glm::vec3 forward = car.transform().forward();
+    const auto along = [&](const engine::Ref<engine::GameObject>& wheel) {
+        return glm::dot(wheel.get()->transform().position() - root, forward);
+    };
+    if (car.wheel_front_left.get() && car.wheel_front_right.get() && car.wheel_rear_left.get() &&
+        car.wheel_rear_right.get()) {
+        const float front = (along(car.wheel_front_left) + along(car.wheel_front_right)) / 2;
+        const float rear = (along(car.wheel_rear_left) + along(car.wheel_rear_right)) / 2;
+        if (front - rear > kLeastWheelBase) {
+            shape.wheel_base = front - rear;
+            shape.rear_axle = -rear;
+        }
+    }
     return shape;
 }
 
@@ -103,9 +131,8 @@ bool Autopilot::plan(VehicleController& car, const Target& target) {
     const GroundPose start = pose_of(car);
     const glm::vec2 low = glm::min(start.at, target.goal.aim) - kFieldMargin;
     const glm::vec2 high = glm::max(start.at, target.goal.aim) + kFieldMargin;
-    const ObstacleField field(ObstacleField::from_world(engine::World::current(), low, high,
-                                                        ground_under(car), kFieldCell,
-                                                        target.keep_out));
+    const ObstacleField field(ObstacleField::from_world(
+        engine::World::current(), low, high, ground_under(car), kFieldCell, target.keep_out));
     planned_car_ = &car;
     CarShape shape = shape_of(car);
     shape.margin = target.margin;
@@ -120,10 +147,6 @@ bool Autopilot::plan(VehicleController& car, const Target& target) {
     }
     path_ = std::move(*way);
     at_ = 0;
-    dbg_field_ = std::make_shared<ObstacleField>(field);
-    dbg_shape_ = shape;
-    for (size_t i = 0; i < path_.size(); ++i)
-        std::fprintf(stderr, "DBG plan %zu %.2f %.2f %.3f %d over %.3f room %.2f\n", i, path_[i].pose.at.x, path_[i].pose.at.y, path_[i].pose.heading, path_[i].direction, planner.overreach(path_[i].pose), field.clearance(path_[i].pose.at));
     status_ = "driving to " + target.name;
     return true;
 }
@@ -138,20 +161,6 @@ size_t Autopilot::stretch_end(size_t from) const {
     return end;
 }
 
-size_t Autopilot::nearest_step(const GroundPose& pose) const {
-    const size_t end = stretch_end(at_);
-    size_t best = at_;
-    float best_distance = glm::length(path_[at_].pose.at - pose.at);
-    for (size_t i = at_ + 1; i <= end; ++i) {
-        const float d = glm::length(path_[i].pose.at - pose.at);
-        if (d < best_distance) {
-            best = i;
-            best_distance = d;
-        }
-    }
-    return best;
-}
-
 void Autopilot::follow(VehicleController& car, const Target& target) {
     if (path_.size() < 2) {
         car.release_inputs();
@@ -159,50 +168,78 @@ void Autopilot::follow(VehicleController& car, const Target& target) {
         return;
     }
     const GroundPose pose = pose_of(car);
-    at_ = nearest_step(pose);
-    if (dbg_field_ && (dbg_frame_++ % 6 == 0)) {
-        RoutePlanner pl(*dbg_field_, dbg_shape_);
-        CarShape bare = dbg_shape_; bare.margin = 0; bare.open_margin = 0;
-        RoutePlanner pb(*dbg_field_, bare);
-        const glm::vec2 d = pose.at - path_[at_].pose.at;
-        const float lat = glm::dot(d, path_[at_].pose.right());
-        std::fprintf(stderr, "DBG car %.2f %.2f %.3f at %zu lat %.3f dh %.3f v %.2f steer %.2f over0 %.3f\n", pose.at.x, pose.at.y, pose.heading, at_, lat, std::remainder(pose.heading - path_[at_].pose.heading, 6.2831853f), car.forward_speed(), car.steer(), pb.overreach(pose));
-    }
-    if (glm::length(path_[at_].pose.at - pose.at) > kOffPath) {
-        failed_ = !plan(car, target);
-        return;
-    }
     const size_t end = stretch_end(at_);
-    if (at_ >= end) {
-        // The end of the way: stand there once the goal holds, else creep on
-        // along the last step's line until it does.
-        if (target.goal.reached(pose)) {
-            car.release_inputs();
-            car.set_brake(1);
-            return;
-        }
-        const PlanStep& last = path_.back();
-        DriveLeg leg;
-        leg.from = path_[path_.size() - 2].pose.at;
-        leg.point = last.pose.at + last.pose.forward() * (kCreepBeyond * float(last.direction));
-        leg.kmh = kCreepKmh * float(last.direction);
-        leg.steer_and_pedal(car);
-        return;
-    }
-    const int direction = path_[at_ + 1].direction;
-    // Where the way changes direction the car stops before it goes back.
-    if (float(direction) * car.forward_speed() < -kStoppedKmh) {
+    if (end + 1 >= path_.size() && target.goal.reached(pose)) {
         car.release_inputs();
         car.set_brake(1);
         return;
     }
-    const float left = float(end - at_) * RoutePlanner::kStep;
+    if (at_ >= end) {
+        creep(car);
+        return;
+    }
+    const CarShape shape = shape_of(car);
+    const WayPursuit way(path_, at_, end, shape);
+    const WayPursuit::Place place = way.place(pose, along_);
+    along_ = place.along;
+    if (place.off > kOffPath) {
+        failed_ = !plan(car, target);
+        along_ = 0;
+        return;
+    }
+    const float kmh = car.forward_speed();
+    const float direction = float(way.direction());
+    // At the end of the stretch the car stops, then drives the next one;
+    // where the way changes direction it stops before it goes back.
+    if (way.length() - place.along <= kStretchEndWithin || direction * kmh < -kStoppedKmh) {
+        car.set_throttle(0);
+        car.set_brake(1);
+        if (std::abs(kmh) < kStoppedKmh && way.length() - place.along <= kStretchEndWithin)
+            next_stretch(car, target, end);
+        return;
+    }
+    const float lock = car.max_steer_angle();
+    const float steer = std::clamp(
+        way.wheel_angle(pose, place, kmh) * 180 / std::numbers::pi_v<float> / lock, -1.0f, 1.0f);
+    car.set_steer(steer);
+    // Where a stretch starts on another arc the car waits, standing, for its
+    // wheels to turn to it.
+    if (std::abs(kmh) < kStoppedKmh && std::abs(car.steer_angle() / lock - steer) > kSteerLag) {
+        car.set_throttle(0);
+        car.set_brake(1);
+        return;
+    }
     const float cruise = direction > 0 ? target.kmh : kReverseKmh;
-    const float kmh = std::min(cruise, (direction > 0 ? 5.0f : 2.5f) + left * 1.5f);
+    // The car stops where the way changes direction; at the way's end the
+    // goal holds, and the next target's way goes on from there.
+    const float end_kmh = end + 1 < path_.size() ? 0 : (direction > 0 ? kEndKmh : kReverseEndKmh);
+    DriveLeg::hold_speed(car, way.speed(place, cruise, end_kmh) * direction);
+}
+
+// Standing at the end of a stretch: on to the next one from there, or, when
+// the car stands off the way's pose (a short stretch leaves it little room
+// to settle), a new way from where it stands.
+void Autopilot::next_stretch(VehicleController& car, const Target& target, size_t end) {
+    const GroundPose pose = pose_of(car);
+    const GroundPose& planned = path_[end].pose;
+    along_ = 0;
+    const float turned =
+        std::abs(std::remainder(pose.heading - planned.heading, 2 * std::numbers::pi_v<float>));
+    if (glm::length(pose.at - planned.at) > kStandOff || turned > kStandTurned) {
+        failed_ = !plan(car, target);
+        return;
+    }
+    at_ = end;
+}
+
+// Past the end of the way: creep on along the last step's line until the
+// goal holds.
+void Autopilot::creep(VehicleController& car) const {
+    const PlanStep& last = path_.back();
     DriveLeg leg;
-    leg.from = path_[at_].pose.at;
-    leg.point = path_[std::min(at_ + kLookSteps, end)].pose.at;
-    leg.kmh = kmh * float(direction);
+    leg.from = path_[path_.size() - 2].pose.at;
+    leg.point = last.pose.at + last.pose.forward() * (kCreepBeyond * float(last.direction));
+    leg.kmh = kCreepKmh * float(last.direction);
     leg.steer_and_pedal(car);
 }
 

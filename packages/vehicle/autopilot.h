@@ -3,10 +3,10 @@
 // uses: it asks its route for the next target (a goal region and how to reach
 // it), plans a way there among the world's static obstacles, and follows it,
 // forwards and backwards, slowing for the turns, the changes of direction and
-// the goal. A new target, or a car pushed off its way, makes a new plan.
+// the goal. A new target, a car pushed off its way, or one that stands off
+// it where the way changes direction, makes a new plan.
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,22 +56,21 @@ class Autopilot : public engine::Behaviour {
     void drive(VehicleController& car, const Target& target);
     bool plan(VehicleController& car, const Target& target);
     void follow(VehicleController& car, const Target& target);
-    // The index of the way's step nearest the car, from the current one on
-    // within the stretch driven in one direction.
-    size_t nearest_step(const GroundPose& pose) const;
+    void next_stretch(VehicleController& car, const Target& target, size_t end);
+    void creep(VehicleController& car) const;
     size_t stretch_end(size_t from) const;
 
     Route route_;
     // The car the way was planned for.
     engine::Ref<VehicleController> planned_car_;
     std::vector<PlanStep> path_;
+    // The first step of the stretch being driven, and how far along it the
+    // car is, metres.
     size_t at_ = 0;
+    float along_ = 0;
     std::string target_;
     std::string status_;
     bool failed_ = false;
-    std::shared_ptr<ObstacleField> dbg_field_;
-    CarShape dbg_shape_;
-    int dbg_frame_ = 0;
 };
 
 }  // namespace vehicle

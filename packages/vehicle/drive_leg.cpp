@@ -94,15 +94,19 @@ float DriveLeg::steer_for(const VehicleController& car) const {
     return std::clamp(d * wheel_angle / lock, -1.0f, 1.0f);
 }
 
-// Throttle and brake that bring the car to the wanted speed along its way
-// (backwards when reversing); slower in a sharp turn, so it keeps its lane
-// round a corner. A speed past what the car can do that way is taken as its
-// top speed, so the turns still slow it.
+// The leg's speed, slower in a sharp turn, so the car keeps its lane round a
+// corner. A speed past what the car can do that way is taken as its top
+// speed, so the turns still slow it.
 void DriveLeg::pedals_for(VehicleController& car, float steer) const {
     const float d = direction();
     const float top = d > 0 ? car.max_speed() : VehicleController::kMaxReverseSpeed;
-    const float wanted = std::min(std::abs(kmh), top) * (1.0f - 0.5f * std::abs(steer));
-    const float error = wanted - d * car.forward_speed();
+    hold_speed(car, d * std::min(std::abs(kmh), top) * (1.0f - 0.5f * std::abs(steer)));
+}
+
+void DriveLeg::hold_speed(VehicleController& car, float kmh) {
+    const float d = kmh < 0 ? -1.0f : 1.0f;
+    const float top = d > 0 ? car.max_speed() : VehicleController::kMaxReverseSpeed;
+    const float error = std::min(std::abs(kmh), top) - d * car.forward_speed();
     car.set_throttle(d * std::clamp(error * 0.15f, 0.0f, 1.0f));
     car.set_brake(std::clamp(-error * 0.08f, 0.0f, 1.0f));
 }

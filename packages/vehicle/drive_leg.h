@@ -35,6 +35,9 @@ struct DriveLeg {
 
     // The car's centre on the ground (x, z).
     static glm::vec2 ground_position(const VehicleController& car);
+    // Throttle and brake that bring `car` to `kmh` (negative backwards),
+    // capped at what the car can do that way.
+    static void hold_speed(VehicleController& car, float kmh);
 
   private:
     float steer_for(const VehicleController& car) const;

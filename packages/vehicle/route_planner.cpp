@@ -7,6 +7,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "packages/vehicle/obstacle_field.h"
@@ -19,6 +20,10 @@ constexpr float kPlannerPi = std::numbers::pi_v<float>;
 constexpr float kUnreached = std::numeric_limits<float>::max();
 // Arcs are checked for room this often along their length, metres.
 constexpr float kCheckEvery = 0.25f;
+// Within this many metres of the aim, arcs are this long and checked this often.
+constexpr float kFineNear = 5;
+constexpr float kFineStep = 0.5f;
+constexpr float kFineCheckEvery = 0.05f;
 // A reversing metre costs this many forward ones, and changing direction a
 // few metres more: the plan drives forwards wherever it can.
 constexpr float kReverseCost = 2.5f;
@@ -31,8 +36,15 @@ constexpr float kTightCost = 1.5f;
 constexpr float kSearchCell = 0.5f;   // metres, for telling poses apart
 constexpr float kAimReach = 3;        // metres round the aim seeded as reached
 constexpr float kLeaveStart = 4;      // metres from the start that may be as tight as it
-constexpr float kOutlineStep = 0.2f;  // metres between the outline's points checked
+constexpr float kOutlineStep = 0.1f;  // metres between the outline's points checked
 constexpr float kTightNear = 8;       // metres from the aim where the goal's margin holds
+// The field holds one distance per cell, so a point's own lookup may be out
+// by up to this many cells (half the diagonal); between the four cells round
+// it, by this many metres at most.
+constexpr float kLookupError = 0.71f;
+constexpr float kBetweenCellsError = 0.03f;
+// Room round the car is noted on the way's steps up to this, metres.
+constexpr float kRoomNoted = 2;
 
 float wrap(float a) {
     while (a > kPlannerPi) a -= 2 * kPlannerPi;
@@ -72,30 +84,36 @@ RoutePlanner::RoutePlanner(const ObstacleField& field, CarShape car)
       circle_radius_(std::hypot(car.width / 2, share_ / 2)) {}
 
 float RoutePlanner::overreach(const GroundPose& pose) const {
+    const float margin = margin_at(pose.at);
+    return std::max(0.0f, margin - outline_room(pose, margin));
+}
+
+float RoutePlanner::outline_room(const GroundPose& pose, float enough) const {
     // First the footprint as a row of circles along the car, each covering
     // its share of the rectangle: quick, and enough on an open road. The
     // circles bulge past the car's ends, so where they touch the outline
     // itself is walked.
-    const float margin = margin_at(pose.at);
-    const float radius = circle_radius_ + margin;
+    const float radius = circle_radius_ + enough;
     const glm::vec2 f = pose.forward();
     bool touches = false;
     for (int i = 0; i < circles_ && !touches; ++i) {
         const float along = -car_.length / 2 + share_ * (float(i) + 0.5f);
-        touches = field_.clearance(pose.at + f * along) < radius;
+        touches = field_.clearance(pose.at + f * along) - kLookupError * field_.cell() < radius;
     }
-    if (!touches) return 0;
-    // Points of the outline this far apart, each with room for the margin
-    // and for half the gap to the next, so nothing slips between them.
+    if (!touches) return enough;
+    // Points of the outline this far apart: an obstacle's corner between
+    // two of them is nearer the outline than either, by up to half the gap.
+    const float half_gap = kOutlineStep / 2;
+    const auto between = [half_gap](float r) {
+        return r >= half_gap ? std::sqrt(r * r - half_gap * half_gap) : r - half_gap;
+    };
     const glm::vec2 right = pose.right();
-    const float need = std::max(margin, kOutlineStep / 2);
-    float worst = 0;
+    float least = enough;
     const auto side = [&](glm::vec2 from, glm::vec2 to) {
         const int n =
             std::max(1, static_cast<int>(std::ceil(glm::length(to - from) / kOutlineStep)));
         for (int i = 0; i < n; ++i) {
-            const glm::vec2 p = from + (to - from) * (float(i) / float(n));
-            worst = std::max(worst, need - field_.clearance(p));
+            least = std::min(least, between(room(from + (to - from) * (float(i) / float(n)))));
         }
     };
     const glm::vec2 h = f * (car_.length / 2);
@@ -105,7 +123,30 @@ float RoutePlanner::overreach(const GroundPose& pose) const {
     side(c + h - w, c - h - w);
     side(c - h - w, c - h + w);
     side(c - h + w, c + h + w);
-    return worst;
+    return least;
+}
+
+GroundPose RoutePlanner::rolled(const GroundPose& pose, float curvature, float metres) const {
+    // The rear axle runs along the chord of its arc, at the mean heading.
+    const float turn = curvature * metres;
+    const glm::vec2 rear = pose.at - pose.forward() * car_.rear_axle;
+    GroundPose mid{rear, pose.heading + turn / 2};
+    GroundPose out{rear + mid.forward() * metres, wrap(pose.heading + turn)};
+    out.at += out.forward() * car_.rear_axle;
+    return out;
+}
+
+float RoutePlanner::room(glm::vec2 p) const {
+    const float cell = field_.cell();
+    const glm::vec2 c = (p - field_.low()) / cell - 0.5f;
+    const glm::vec2 base = glm::floor(c);
+    const glm::vec2 t = c - base;
+    const auto at = [&](float dx, float dz) {
+        return field_.clearance(field_.low() + (base + glm::vec2(dx, dz) + 0.5f) * cell);
+    };
+    const float near = at(0, 0) + (at(1, 0) - at(0, 0)) * t.x;
+    const float far = at(0, 1) + (at(1, 1) - at(0, 1)) * t.x;
+    return std::max(0.0f, near + (far - near) * t.y - kBetweenCellsError);
 }
 
 float RoutePlanner::margin_at(glm::vec2 p) const {
@@ -210,17 +251,21 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
         }
         const uint64_t k = key(here.pose);
         if (auto it = best.find(k); it != best.end() && it->second < here.g - 1e-4f) continue;
+        // Near the goal, shorter arcs checked more often: a bay leaves the
+        // car a few centimetres where it counts as parked.
+        const bool fine = glm::length(here.pose.at - goal.aim) < kFineNear;
+        const float length = fine ? kFineStep : kStep;
+        const float every = fine ? kFineCheckEvery : kCheckEvery;
         for (int direction : {1, -1}) {
             if (direction < 0 && !allow_reverse) continue;
             for (float s : steers) {
-                const float curvature = std::tan(s * car_.max_steer) / car_.wheel_base;
+                const float curvature =
+                    std::tan(s * car_.max_steer * kSteerShare) / car_.wheel_base;
                 GroundPose p = here.pose;
                 bool ok = true;
                 bool reached = false;
-                for (float t = 0; t < kStep - 1e-4f; t += kCheckEvery) {
-                    const glm::vec2 f = p.forward();
-                    p.at += f * (kCheckEvery * float(direction));
-                    p.heading = wrap(p.heading + curvature * kCheckEvery * float(direction));
+                for (float t = 0; t < length - 1e-4f; t += every) {
+                    p = rolled(p, curvature, every * float(direction));
                     if (!room_for(p)) {
                         ok = false;
                         break;
@@ -232,9 +277,9 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
                 }
                 if (!ok) continue;
                 const float room = std::min(field_.clearance(p.at), kComfortableRoom);
-                float cost = kStep * (direction < 0 ? kReverseCost : 1.0f) +
-                             kSteerCost * std::abs(s) +
-                             kTightCost * (kComfortableRoom - room) / kComfortableRoom;
+                float cost =
+                    length * ((direction < 0 ? kReverseCost : 1.0f) + kSteerCost * std::abs(s) +
+                              kTightCost * (kComfortableRoom - room) / kComfortableRoom);
                 if (here.parent >= 0 && direction != here.direction) cost += kSwitchCost;
                 const float g = here.g + cost;
                 const uint64_t nk = key(p);
@@ -250,9 +295,10 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
     }
     if (found < 0) return std::nullopt;
     std::vector<PlanStep> steps;
-    for (int n = found; n >= 0; n = nodes[static_cast<size_t>(n)].parent)
-        steps.push_back(
-            {nodes[static_cast<size_t>(n)].pose, nodes[static_cast<size_t>(n)].direction});
+    for (int n = found; n >= 0; n = nodes[static_cast<size_t>(n)].parent) {
+        const Node& node = nodes[static_cast<size_t>(n)];
+        steps.push_back({node.pose, node.direction, outline_room(node.pose, kRoomNoted)});
+    }
     std::reverse(steps.begin(), steps.end());
     return steps;
 }

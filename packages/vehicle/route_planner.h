@@ -3,7 +3,8 @@
 // headings (hybrid A*) by short arcs a car can drive, forwards and, where
 // allowed, backwards, each kept clear of the obstacles by the car's shape,
 // steered by the distance to the goal round the obstacles. The way it finds
-// is a list of poses a metre apart with the direction the car moves in.
+// is a list of poses a metre apart (half a metre near the goal) with the
+// direction the car moves in.
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,9 @@ struct GroundPose {
     glm::vec2 right() const;
 };
 
-// The car's footprint (centred on its pose) and how it steers.
+// The car's footprint (centred on its pose) and how it steers: its rear
+// axle, `rear_axle` metres behind the centre, moves along the heading, and
+// the front wheels, `wheel_base` ahead of it, turn it.
 struct CarShape {
     float length = 4;
     float width = 1.8f;
@@ -37,11 +40,14 @@ struct CarShape {
     // least `open_margin` farther off, where the way need not be tight.
     float margin = 0.15f;
     float open_margin = 0.3f;
+    float rear_axle = 1.3f;
 };
 
 struct PlanStep {
     GroundPose pose;
     int direction = 1;  // 1 forwards, -1 backwards, into this pose
+    // Metres between the footprint and the nearest obstacle (up to 2).
+    float room = 0;
 };
 
 struct PlanGoal {
@@ -53,8 +59,11 @@ struct PlanGoal {
 
 class RoutePlanner {
   public:
-    static constexpr float kStep = 1.0f;  // metres per arc
+    static constexpr float kStep = 1.0f;  // metres per arc, away from the goal
     static constexpr int kHeadings = 72;
+    // The way turns at most this share of the car's lock: the rest is left
+    // for the driver's corrections.
+    static constexpr float kSteerShare = 0.85f;
 
     RoutePlanner(const ObstacleField& field, CarShape car);
 
@@ -71,6 +80,14 @@ class RoutePlanner {
     float overreach(const GroundPose& pose) const;
 
   private:
+    // The pose after the car rolls `metres` (negative backwards) on an arc
+    // of `curvature` (1/metres of its rear axle's path, positive to the right).
+    GroundPose rolled(const GroundPose& pose, float curvature, float metres) const;
+    // The least room round the footprint at this pose, metres, or `enough`
+    // when it has at least that much.
+    float outline_room(const GroundPose& pose, float enough) const;
+    // Metres from `p` to the nearest obstacle, between the field's cells.
+    float room(glm::vec2 p) const;
     float margin_at(glm::vec2 p) const;
     // Metres from each cell to the aim round the obstacles, for a car's width.
     void measure_to(glm::vec2 aim);

@@ -26,12 +26,27 @@ PlanGoal near(glm::vec2 aim, float within) {
     return {[aim, within](const GroundPose& p) { return glm::length(p.at - aim) <= within; }, aim};
 }
 
-// Every step of the way has room for the car, and steps follow on.
-void expect_drivable(const RoutePlanner& planner, const std::vector<vehicle::PlanStep>& way) {
+glm::vec2 rear_axle(const GroundPose& pose, const CarShape& car) {
+    return pose.at - pose.forward() * car.rear_axle;
+}
+
+// Every step of the way has room for the car, and steps follow on as a car
+// drives: its rear axle moves along its heading, at most a metre a step,
+// turning no tighter than its lock allows.
+void expect_drivable(const RoutePlanner& planner, const CarShape& car,
+                     const std::vector<vehicle::PlanStep>& way) {
+    const float sharpest = std::tan(car.max_steer) / car.wheel_base;
     for (size_t i = 0; i < way.size(); ++i) {
         EXPECT_TRUE(planner.clear(way[i].pose)) << "step " << i;
         if (i == 0) continue;
-        EXPECT_LE(glm::length(way[i].pose.at - way[i - 1].pose.at), 1.01f);
+        const GroundPose& from = way[i - 1].pose;
+        const GroundPose& to = way[i].pose;
+        const glm::vec2 moved = rear_axle(to, car) - rear_axle(from, car);
+        const float turn = std::remainder(to.heading - from.heading, 2 * kPi);
+        const GroundPose mean{from.at, from.heading + turn / 2};
+        EXPECT_LE(glm::length(moved), 1.01f) << "step " << i;
+        EXPECT_NEAR(glm::dot(moved, mean.right()), 0, 0.01f) << "step " << i;
+        EXPECT_LE(std::abs(turn), sharpest * glm::length(moved) + 1e-3f) << "step " << i;
     }
 }
 
@@ -58,7 +73,7 @@ TEST(RoutePlanner, FindsTheGapInAWallAndDrivesOnlyForwardsWhenItCan) {
     const GroundPose start{{-20, 0}, 0};
     const auto way = planner.plan(start, near({-20, 40}, 2), true);
     ASSERT_TRUE(way.has_value());
-    expect_drivable(planner, *way);
+    expect_drivable(planner, CarShape{}, *way);
     bool through_gap = false;
     for (const auto& step : *way) {
         EXPECT_EQ(step.direction, 1);
@@ -80,7 +95,7 @@ TEST(RoutePlanner, BacksOutOfADeadEndOnlyWhenReversingIsAllowed) {
     EXPECT_FALSE(planner.plan(start, behind, false, 20000).has_value());
     const auto way = planner.plan(start, behind, true);
     ASSERT_TRUE(way.has_value());
-    expect_drivable(planner, *way);
+    expect_drivable(planner, CarShape{}, *way);
     EXPECT_EQ(way->back().direction, -1);
 }
 
@@ -100,8 +115,10 @@ TEST(RoutePlanner, DrivesAwayFromAStartTightAgainstAKerbButNoCloser) {
 
 TEST(RoutePlanner, ParksInABayBetweenTwoCars) {
     ObstacleField field({-25, -15}, {25, 15}, 0.25f);
-    // Two parked cars across the aisle's south side, a 2.7 m bay between them.
-    const CarShape car{4.2f, 1.8f, 2.6f, 0.55f, 0.1f};
+    // Two parked cars across the aisle's south side, a 2.7 m bay between them;
+    // the car's axles are off its middle, as most cars' are.
+    CarShape car{4.2f, 1.8f, 2.9f, 0.55f, 0.1f};
+    car.rear_axle = 1.55f;
     field.add_box({-2.7f, -5}, {0.9f, 2.1f}, 0);
     field.add_box({2.7f, -5}, {0.9f, 2.1f}, 0);
     field.add_box({0, -8.5f}, {25, 0.5f}, 0);  // the kerb behind the bays
@@ -115,8 +132,22 @@ TEST(RoutePlanner, ParksInABayBetweenTwoCars) {
                           bay};
     const auto way = planner.plan(GroundPose{{-15, 2}, kPi / 2}, parked, true);
     ASSERT_TRUE(way.has_value());
-    expect_drivable(planner, *way);
+    expect_drivable(planner, car, *way);
     EXPECT_LT(glm::length(way->back().pose.at - bay), 0.5f);
+}
+
+TEST(RoutePlanner, KeepsItsMarginWhereTheCarStandsBetweenTheFieldsCells) {
+    // A wall whose face is on a cell's edge, at x = -1.
+    ObstacleField field({-10, -10}, {10, 10}, 0.25f);
+    field.add_box({-2, 0}, {1, 5}, 0);
+    field.build();
+    CarShape car;
+    car.margin = 0.06f;
+    RoutePlanner planner(field, car);
+    // The car's side 1 cm from the wall, in the cell whose centre is 12.5 cm
+    // from it, then 20 cm from it.
+    EXPECT_FALSE(planner.clear(GroundPose{{-0.99f + car.width / 2, 0}, 0}));
+    EXPECT_TRUE(planner.clear(GroundPose{{-0.8f + car.width / 2, 0}, 0}));
 }
 
 TEST(ObstacleField, AWorldGivesItsStaticSolidBoxesAtCarHeight) {
