@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +36,16 @@ class ReplayBinary : public ::testing::Test {
     // "<frames> frames, <hash>" of the line "<who>: <frames> frames..., state
     // hash <hash>", or "" when there is none.
     static std::string final_state(const std::string& output, const std::string& who) {
-        std::smatch m;
-        const std::regex line(who + ": ([0-9]+) frames[^\n]*, state hash ([0-9a-f]{16})\n");
-        return std::regex_search(output, m, line) ? m[1].str() + " frames, " + m[2].str() : "";
+        const std::string mark = ", state hash ";
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t hash = line.rfind(mark);
+            if (line.rfind(who + ": ", 0) != 0 || hash == std::string::npos) continue;
+            const size_t count = who.size() + 2;
+            return line.substr(count, line.find(' ', count) - count) + " frames, " +
+                   line.substr(hash + mark.size());
+        }
+        return "";
     }
 
     cargame::TempFolder dir{"cargame-replay-test-"};
