@@ -162,8 +162,8 @@ Json car_json(const ReplayFile::CarInputs& in) {
 
 Json store_json(const engine::PrefsData& data) {
     Json save = Json::object();
-    for (const auto& [key, value] : data)
-        std::visit([&save, &key](const auto& v) { save[key] = v; }, value);
+    for (const auto& entry : data)
+        std::visit([&save, &entry](const auto& v) { save[entry.first] = v; }, entry.second);
     return save;
 }
 
