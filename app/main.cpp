@@ -21,6 +21,7 @@
 
 #include "app/autopilot_start.h"
 #include "app/console_commands.h"
+#include "app/content_folder.h"
 #include "app/desktop_runner.h"
 #include "app/game_types.h"
 #include "app/headless_runner.h"
@@ -71,18 +72,13 @@ struct CommandLine {
     int level = -1;  // -1: the stored one
     std::string record;
     std::string replay;
+    std::filesystem::path shipped;  // the game's own content
 };
-
-// The shipped content: CARGAME_CONTENT when set, else the folder of the build.
-std::filesystem::path shipped_content() {
-    if (const char* dir = std::getenv("CARGAME_CONTENT"); dir && *dir) return dir;
-    return CARGAME_CONTENT_DIR;
-}
 
 // The extra folders first: a fixture scene hides a shipped one of the same name.
 std::vector<std::filesystem::path> content_roots(const CommandLine& cl) {
     std::vector<std::filesystem::path> roots(cl.content.begin(), cl.content.end());
-    roots.push_back(shipped_content());
+    roots.push_back(cl.shipped);
     return roots;
 }
 
@@ -315,6 +311,16 @@ int main(int argc, char** argv) {
     }
     cl.seed_given = cli.count("--seed") > 0;
     cl.duration_given = cli.count("--duration") > 0;
+
+    const std::filesystem::path self = cargame::ContentFolder::this_executable(argv[0]);
+    const std::optional<std::filesystem::path> shipped = cargame::ContentFolder::find(self);
+    if (!shipped) {
+        std::cerr << "cargame: the game's content is missing; it was looked for in\n"
+                  << cargame::ContentFolder::listed(cargame::ContentFolder::candidates(self))
+                  << "(CARGAME_CONTENT names another folder)\n";
+        return 1;
+    }
+    cl.shipped = *shipped;
 
     cargame::register_game_types();
     if (cl.validate_content) return validate_content(cl);
