@@ -116,14 +116,14 @@ void DemoPlayer::watch_level(engine::World& world) {
     if (!level) return;
     const std::string name = "level " + std::to_string(manager->Levelindex + 1) + " of \"" +
                              world.active_scene().name() + "\"";
+    Checkpoints count;
+    count_checkpoints(*level, count);
     if (level != watched_) {
         // The level is under way once its car is out.
         if (!vehicle::VehicleController::active_player()) return;
-        start_watching(*level, name);
+        start_watching(*level, name, count.all, count.all - count.up);
     }
     const double at = engine::Time::time() - started_;
-    Checkpoints count;
-    count_checkpoints(*level, count);
     for (; passed_ < checkpoints_ - count.up; ++passed_)
         out_ << "demo: checkpoint " << passed_ + 1 << " of " << checkpoints_ << " passed at "
              << seconds_text(at) << " s" << std::endl;
@@ -137,12 +137,11 @@ void DemoPlayer::watch_level(engine::World& world) {
     }
 }
 
-void DemoPlayer::start_watching(const engine::GameObject& level, const std::string& name) {
-    Checkpoints count;
-    count_checkpoints(level, count);
+void DemoPlayer::start_watching(const engine::GameObject& level, const std::string& name,
+                                size_t checkpoints, size_t passed) {
     watched_ = &level;
-    checkpoints_ = count.all;
-    passed_ = count.all - count.up;
+    checkpoints_ = checkpoints;
+    passed_ = passed;
     parked_ = false;
     started_ = engine::Time::time();
     out_ << "demo: the autopilot drives " << name << " (" << checkpoints_

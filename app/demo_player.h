@@ -40,14 +40,17 @@ class DemoPlayer {
     bool press_next_step(engine::World& world);
     void drive_when_the_car_is_out(engine::World& world);
     void watch_level(engine::World& world);
-    void start_watching(const engine::GameObject& level, const std::string& name);
+    // A level seen for the first time, with its checkpoints and those
+    // already passed.
+    void start_watching(const engine::GameObject& level, const std::string& name,
+                        size_t checkpoints, size_t passed);
     void say_result(const LevelManager& manager, const std::string& name);
 
     std::ostream& out_;
     size_t next_step_;
     bool driving_ = false;
     // What was last said of the level being watched.
-    const void* watched_ = nullptr;
+    const engine::GameObject* watched_ = nullptr;
     size_t checkpoints_ = 0;
     size_t passed_ = 0;
     bool parked_ = false;

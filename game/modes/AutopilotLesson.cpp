@@ -65,8 +65,8 @@ bool shown(const engine::Ref<engine::GameObject>& image) {
 }  // namespace
 
 void AutopilotLesson::apply(const Driving_School_Manager& school, vehicle::VehicleController& car,
-                            const vehicle::GroundPose& pose, vehicle::Autopilot::Target& target) {
-    const vehicle::CarShape shape = vehicle::Autopilot::shape_of(car);
+                            const vehicle::CarShape& shape, const vehicle::GroundPose& pose,
+                            vehicle::Autopilot::Target& target) {
     switch (school.Levelindex) {
         case Driving_School_Manager::kIndicatorLesson:
             signal(car, pose);

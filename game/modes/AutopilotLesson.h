@@ -29,9 +29,10 @@ class AutopilotLesson {
     static constexpr float kLookAhead = 60;
 
     // Changes `target`, the way to the guide's next zone, for the lesson
-    // being played, and sets the car's indicator.
+    // being played, and sets the car's indicator; `shape` is the car's.
     void apply(const Driving_School_Manager& school, vehicle::VehicleController& car,
-               const vehicle::GroundPose& pose, vehicle::Autopilot::Target& target);
+               const vehicle::CarShape& shape, const vehicle::GroundPose& pose,
+               vehicle::Autopilot::Target& target);
 
   private:
     static void signal(vehicle::VehicleController& car, const vehicle::GroundPose& pose);

@@ -59,11 +59,11 @@ void AutopilotRoute::awake() {
         [lesson](const vehicle::GroundPose& pose) -> std::optional<vehicle::Autopilot::Target> {
             vehicle::VehicleController* car = vehicle::VehicleController::active_player();
             if (!car) return std::nullopt;
-            std::optional<vehicle::Autopilot::Target> target =
-                next_target(vehicle::Autopilot::shape_of(*car));
+            const vehicle::CarShape shape = vehicle::Autopilot::shape_of(*car);
+            std::optional<vehicle::Autopilot::Target> target = next_target(shape);
             const Driving_School_Manager* school = Driving_School_Manager::instance();
             if (target && school && school->level_in_range())
-                lesson->apply(*school, *car, pose, *target);
+                lesson->apply(*school, *car, shape, pose, *target);
             return target;
         });
 }

@@ -134,9 +134,9 @@ bool Autopilot::plan(VehicleController& car, const Target& target) {
     const ObstacleField field(ObstacleField::from_world(
         engine::World::current(), low, high, ground_under(car), kFieldCell, target.keep_out));
     planned_car_ = &car;
-    CarShape shape = shape_of(car);
-    shape.margin = target.margin;
-    RoutePlanner planner(field, shape);
+    shape_ = shape_of(car);
+    shape_.margin = target.margin;
+    RoutePlanner planner(field, shape_);
     std::optional<std::vector<PlanStep>> way =
         planner.plan(start, target.goal, target.allow_reverse);
     if (!way) {
@@ -178,8 +178,7 @@ void Autopilot::follow(VehicleController& car, const Target& target) {
         creep(car);
         return;
     }
-    const CarShape shape = shape_of(car);
-    const WayPursuit way(path_, at_, end, shape);
+    const WayPursuit way(path_, at_, end, shape_);
     const WayPursuit::Place place = way.place(pose, along_);
     along_ = place.along;
     if (place.off > kOffPath) {

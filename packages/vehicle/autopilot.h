@@ -63,6 +63,8 @@ class Autopilot : public engine::Behaviour {
     Route route_;
     // The car the way was planned for.
     engine::Ref<VehicleController> planned_car_;
+    // Its shape, read once when the way was planned.
+    CarShape shape_;
     std::vector<PlanStep> path_;
     // The first step of the stretch being driven, and how far along it the
     // car is, metres.
