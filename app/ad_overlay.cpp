@@ -179,23 +179,41 @@ void AdOverlay::draw(engine::RenderBackend& backend, glm::vec2 screen) const {
 }
 
 bool AdOverlay::handle_pointer(const engine::Input& input, glm::vec2 screen) {
-    const auto showing = adnet::AdNetwork::instance().full_screen_showing();
-    if (input.pointer_pressed()) {
-        if (!showing) return false;
-        press_ =
-            on_active_close(showing, input.pointer(), screen) ? Press::OnClose : Press::Elsewhere;
-        return true;
-    }
-    // A press that began under the card stays the overlay's to its release,
-    // even when the ad has gone meanwhile.
-    if (press_ == Press::None) return showing.has_value();
-    if (input.pointer_released()) {
+    adnet::AdNetwork& network = adnet::AdNetwork::instance();
+    bool taken = false;
+    for (const engine::PointerEvent& event : input.pointer_events()) {
+        const auto showing = network.full_screen_showing();
+        if (event.down) {
+            // A banner takes the finger as a real one would; it opens nothing here.
+            if (!showing && ad_under(window_to_screen(event.position, screen), screen).empty())
+                continue;
+            press_ = on_active_close(showing, event.position, screen) ? Press::OnClose
+                                                                      : Press::Elsewhere;
+            taken = true;
+            continue;
+        }
+        // A press that began on an ad stays the overlay's to its release,
+        // even when the ad has gone meanwhile.
+        if (press_ == Press::None) continue;
         const bool close =
-            press_ == Press::OnClose && on_active_close(showing, input.pointer(), screen);
+            press_ == Press::OnClose && on_active_close(showing, event.position, screen);
         press_ = Press::None;
-        if (close) adnet::AdNetwork::instance().close_full_screen();
+        taken = true;
+        if (close) network.close_full_screen();
     }
-    return true;
+    return taken || press_ != Press::None || network.full_screen_showing().has_value();
+}
+
+std::string AdOverlay::ad_under(glm::vec2 screen_point, glm::vec2 screen) {
+    const adnet::AdNetwork& network = adnet::AdNetwork::instance();
+    if (const auto showing = network.full_screen_showing())
+        return "the full-screen ad (" + std::string(full_screen_title(showing->format)) + ")";
+    const float density = density_now(screen);
+    for (const adnet::PlacedBanner& banner : network.banners_on_screen())
+        if (rect_contains(banner_rect(banner.size, banner.position, screen, density), screen_point))
+            return "the " + banner.size.to_string() + " banner at " +
+                   std::string(adnet::position_name(banner.position));
+    return {};
 }
 
 void AdOverlay::draw_banner(engine::RenderBackend& backend, const adnet::PlacedBanner& banner,

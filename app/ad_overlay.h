@@ -3,7 +3,8 @@
 // each banner on screen as a labelled grey rectangle of its real size at its
 // anchored place, and the full-screen ad on screen as a card over the whole
 // screen with its format, a countdown and a close button. While a full-screen
-// ad covers the game the pointer is the overlay's: the UI under it gets none.
+// ad covers the game the pointer is the overlay's: the UI under it gets none;
+// a banner takes a press on it the same way.
 //
 // Screen rectangles are in pixels with the origin bottom-left (engine::Rect);
 // the pointer comes in window pixels with the origin top-left.
@@ -63,9 +64,12 @@ class AdOverlay {
     // Draws what the ad network has on screen now; nothing when it has nothing.
     void draw(engine::RenderBackend& backend, glm::vec2 screen) const;
     // True when the pointer this frame is the overlay's: every press while a
-    // full-screen ad is on screen, and the rest of such a press. A press and
-    // release both on the active close button closes the ad.
+    // full-screen ad is on screen or on a banner, and the rest of such a
+    // press. A press and release both on the active close button closes the ad.
     bool handle_pointer(const engine::Input& input, glm::vec2 screen);
+    // What of the ads on screen takes a tap at `screen_point` (pixels, origin
+    // bottom-left), as a few words ("the 320x50 banner at top"); empty: none.
+    static std::string ad_under(glm::vec2 screen_point, glm::vec2 screen);
 
   private:
     enum class Press { None, OnClose, Elsewhere };

@@ -191,17 +191,43 @@ void log_clear(QaConsole& console, const ScriptLine& line) {
     console.say("log cleared");
 }
 
-void click(QaConsole& console, const ScriptLine& line) {
+// The button at `line`'s path when it can be clicked at all; a failed expect
+// (and nullptr) otherwise.
+engine::Button* clickable_button(QaConsole& console, const ScriptLine& line) {
+    const auto refuse = [&console](const std::string& why) {
+        console.fail(why);
+        return nullptr;
+    };
     const std::string path = name_argument(line, "an object path");
     engine::GameObject* object = console.app().world().find_path(path);
-    if (!object) return console.fail("no object at " + path);
+    if (!object) return refuse("no object at " + path);
     auto* button = object->get_component<engine::Button>();
-    if (!button) return console.fail(path + " has no Button");
-    if (!object->active_in_hierarchy())
-        return console.fail(path + " is not active in the hierarchy");
-    if (!button->enabled()) return console.fail("the Button of " + path + " is disabled");
-    if (!button->interactable()) return console.fail(path + " is not interactable");
-    if (run_game_code(console, "the click on " + path, [button] { button->click(); }))
+    if (!button) return refuse(path + " has no Button");
+    if (!object->active_in_hierarchy()) return refuse(path + " is not active in the hierarchy");
+    if (!button->enabled()) return refuse("the Button of " + path + " is disabled");
+    if (!button->interactable()) return refuse(path + " is not interactable");
+    return button;
+}
+
+// A tap as the player's: a press and a lift at the button's centre through
+// the pointer, refused when something else there would take it.
+void click(QaConsole& console, const ScriptLine& line) {
+    engine::Button* button = clickable_button(console, line);
+    if (!button) return;
+    engine::World& world = console.app().world();
+    if (const std::string why = console.finger().why_not(world, *button); !why.empty())
+        return console.fail(why);
+    if (run_game_code(console, "the tap on " + line.args,
+                      [&] { console.finger().tap(world, *button); }))
+        console.pass("");
+}
+
+// The button's click without a finger, whatever covers it: for a button no
+// player can reach (behind an ad the script cannot close, say).
+void invoke(QaConsole& console, const ScriptLine& line) {
+    engine::Button* button = clickable_button(console, line);
+    if (!button) return;
+    if (run_game_code(console, "the click on " + line.args, [button] { button->click(); }))
         console.pass("");
 }
 
@@ -268,6 +294,7 @@ void add_builtin_commands(QaConsole& console) {
         {"expect", expect},
         {"log", log_clear},
         {"click", click},
+        {"invoke", invoke},
         {"pref", pref},
         {"background", background},
         {"foreground", foreground},

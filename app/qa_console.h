@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/qa_expression.h"
+#include "app/qa_finger.h"
 #include "app/qa_log.h"
 #include "app/qa_parser.h"
 
@@ -57,6 +58,8 @@ class QaConsole {
     engine::Application& app() { return app_; }
     const ExpressionEvaluator& expressions() const { return expressions_; }
     QaLog& log() { return log_; }
+    // Taps buttons through the pointer, as the window's player does.
+    QaFinger& finger() { return finger_; }
     // A result line for the current command.
     void say(std::string_view text);
     // An expectation held / did not hold. A failure is listed again at the end
@@ -91,6 +94,7 @@ class QaConsole {
     engine::Application& app_;
     QaLog& log_;
     ExpressionEvaluator expressions_;
+    QaFinger finger_;
     std::map<std::string, CommandHandler> commands_;
     const ScriptLine* current_ = nullptr;
     int expectations_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Input& Input::current() {
@@ -9,7 +11,22 @@ Input& Input::current() {
 
 void Input::begin_frame() {
     keys_before_ = keys_;
-    pointer_down_before_ = pointer_down_;
+    // clear() keeps the capacity: an idle frame allocates nothing.
+    pointer_events_.clear();
+}
+
+void Input::set_pointer_down(bool down) {
+    if (down == pointer_down_) return;
+    pointer_down_ = down;
+    pointer_events_.push_back({pointer_, down});
+}
+
+bool Input::pointer_pressed() const {
+    return std::ranges::any_of(pointer_events_, [](const PointerEvent& e) { return e.down; });
+}
+
+bool Input::pointer_released() const {
+    return std::ranges::any_of(pointer_events_, [](const PointerEvent& e) { return !e.down; });
 }
 
 ControllerState* Input::controller(int32_t id) {

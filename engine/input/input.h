@@ -50,6 +50,14 @@ enum class PadButton : uint8_t {
 };
 inline constexpr size_t kPadButtonCount = static_cast<size_t>(PadButton::Count);
 
+// The pointer's button went down or came up, and where (window pixels, origin
+// top-left). A frame keeps every change in order, so a press and its release
+// inside one frame still make a tap.
+struct PointerEvent {
+    glm::vec2 position{0, 0};
+    bool down = false;
+};
+
 struct ControllerState {
     int32_t id = -1;          // the window's instance id of the device
     float left_x = 0;         // -1 (left) to 1 (right)
@@ -63,7 +71,8 @@ class Input {
   public:
     static Input& current();
 
-    // Called once before the frame's events: what was held becomes "before".
+    // Called once before the frame's events: what was held becomes "before",
+    // and the last frame's pointer changes are forgotten.
     void begin_frame();
 
     void set_key(Key key, bool down) { keys_.set(static_cast<size_t>(key), down); }
@@ -75,11 +84,15 @@ class Input {
 
     // The pointer in window pixels, origin top-left (mouse, or the first finger).
     void set_pointer(glm::vec2 position) { pointer_ = position; }
-    void set_pointer_down(bool down) { pointer_down_ = down; }
+    // A change of the button is queued at the pointer's position.
+    void set_pointer_down(bool down);
     glm::vec2 pointer() const { return pointer_; }
     bool pointer_down() const { return pointer_down_; }
-    bool pointer_pressed() const { return pointer_down_ && !pointer_down_before_; }
-    bool pointer_released() const { return !pointer_down_ && pointer_down_before_; }
+    // This frame's changes of the button, in the order they came.
+    const std::vector<PointerEvent>& pointer_events() const { return pointer_events_; }
+    // Went down / came up at least once this frame (both, for a quick tap).
+    bool pointer_pressed() const;
+    bool pointer_released() const;
 
     // Connected controllers, in the order they came.
     std::vector<ControllerState>& controllers() { return controllers_; }
@@ -93,7 +106,7 @@ class Input {
     std::bitset<kKeyCount> keys_before_;
     glm::vec2 pointer_{-1, -1};
     bool pointer_down_ = false;
-    bool pointer_down_before_ = false;
+    std::vector<PointerEvent> pointer_events_;
     std::vector<ControllerState> controllers_;
 };
 

@@ -64,34 +64,52 @@ Button* UiPointer::held() const {
 
 void UiPointer::update(World& world, const Input& input, glm::vec2 screen_size) {
     Canvas::set_root_screen_sizes(world, screen_size);
-    // The UI's origin is bottom-left, the window's top-left.
-    const glm::vec2 point{input.pointer().x, screen_size.y - input.pointer().y};
-    const GameObject* top = object_at(world, point);
+    // Every press and lift of the frame in turn, each hit-tested where it
+    // happened: a quick tap inside one frame is a press, a release and a click.
+    for (const PointerEvent& event : input.pointer_events()) {
+        Button* over = button_at(world, to_ui(event.position, screen_size));
+        if (event.down)
+            press_on(over);
+        else
+            lift_over(over);
+    }
+    // Still held: let go when the lift came on a frame the UI was not handed
+    // the pointer, or the button can no longer be clicked.
+    if (Button* held = held_.get(); held && (!input.pointer_down() || !held->can_click())) {
+        held_ = nullptr;
+        held->release();
+    }
+    const GameObject* top = object_at(world, to_ui(input.pointer(), screen_size));
     target_ = top;
-    Button* over = button_of(top);
-
-    const Ref<Button> let_go = end_hold(input);
-    Ref<Button> pressed;
-    if (input.pointer_pressed() && over && over->can_click()) held_ = pressed = over;
-    Ref<Button> clicked;
-    if (input.pointer_released() && let_go && let_go.get() == over) clicked = let_go;
-    show_looks(over);
-    // Last, and through refs: any binding may load a scene or destroy these
-    // very buttons.
-    if (Button* b = let_go.get()) b->release();
-    if (Button* b = pressed.get()) b->press();
-    if (Button* b = clicked.get()) b->click();
+    show_looks(button_of(top));
 }
 
-Ref<Button> UiPointer::end_hold(const Input& input) {
-    Button* held = held_.get();
-    // Down, not a new press, and the button still answers: the same finger
-    // holds it. Asking "down" rather than waiting for the lift also lets go
-    // when the lift came on a frame the UI was not handed the pointer.
-    if (!held || (input.pointer_down() && !input.pointer_pressed() && held->can_click()))
-        return nullptr;
+glm::vec2 UiPointer::to_ui(glm::vec2 window_point, glm::vec2 screen_size) {
+    // The UI's origin is bottom-left, the window's top-left.
+    return {window_point.x, screen_size.y - window_point.y};
+}
+
+// The bindings run last, through refs: any of them may load a scene or
+// destroy these very buttons.
+void UiPointer::press_on(Button* over) {
+    // A lift this pointer never saw ends the old hold first.
+    const Ref<Button> let_go = held_;
     held_ = nullptr;
-    return held;
+    Ref<Button> pressed;
+    if (over && over->can_click()) held_ = pressed = over;
+    show_looks(over);
+    if (Button* b = let_go.get()) b->release();
+    if (Button* b = pressed.get()) b->press();
+}
+
+void UiPointer::lift_over(Button* over) {
+    const Ref<Button> let_go = held_;
+    held_ = nullptr;
+    const bool clicks = let_go && let_go.get() == over;
+    show_looks(over);
+    if (Button* b = let_go.get()) b->release();
+    if (clicks)
+        if (Button* b = let_go.get()) b->click();
 }
 
 void UiPointer::show_looks(Button* over) {

@@ -1,5 +1,7 @@
 #pragma once
-// The mouse or finger on the UI. Once a frame it finds what is under the
+// The mouse or finger on the UI. Once a frame it takes the frame's presses and
+// lifts in the order they came, each hit-tested where it happened (so a press
+// and a lift inside one frame are a tap), then finds what is under the
 // pointer with the UI pass's own walk (the last object drawn there is on top):
 // the topmost image or text that is a raycast target, or a button's object,
 // takes the pointer, and the button it belongs to (on that object or above
@@ -45,8 +47,9 @@ class UiPointer {
     static Button* button_at(const World& world, glm::vec2 point);
 
   private:
-    // The held button when its hold ends this frame, which forgets it; null otherwise.
-    Ref<Button> end_hold(const Input& input);
+    static glm::vec2 to_ui(glm::vec2 window_point, glm::vec2 screen_size);
+    void press_on(Button* over);
+    void lift_over(Button* over);
     void show_looks(Button* over);
 
     Ref<const GameObject> target_;

@@ -97,6 +97,14 @@ class AdOverlayTest : public adnettest::AdnetTest {
         return claimed;
     }
     Claimed click(glm::vec2 at) { return press_release(at, at); }
+    // A press and its release inside one frame; whether the overlay took it.
+    bool quick_tap(glm::vec2 at) {
+        input_.begin_frame();
+        input_.set_pointer(at);
+        input_.set_pointer_down(true);
+        input_.set_pointer_down(false);
+        return overlay_.handle_pointer(input_, kScreen);
+    }
 
     // The centre of the close button, in window pixels.
     static glm::vec2 close_button_centre() {

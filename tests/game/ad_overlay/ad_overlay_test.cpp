@@ -246,6 +246,31 @@ TEST_F(AdOverlayTest, OnlyAPressAndReleaseBothOnTheCloseButtonCloseTheAd) {
     }
 }
 
+TEST_F(AdOverlayTest, AQuickTapOnTheCloseButtonInsideOneFrameClosesTheAd) {
+    configure([](auto& c) { c.ad_length = 10; });
+    show(AdFormat::Rewarded);
+    EXPECT_TRUE(quick_tap({640, 360}));
+    run(kFrame);
+    ASSERT_TRUE(network().full_screen_on_screen().has_value());
+    EXPECT_TRUE(quick_tap(close_button_centre()));
+    run(kFrame);
+    EXPECT_FALSE(network().full_screen_on_screen().has_value());
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), "closed"), 1);
+}
+
+TEST_F(AdOverlayTest, ABannerTakesATapOnItAndLeavesTheRestOfTheScreenToTheGame) {
+    show_banner(AdSize::banner(), adnet::AdPosition::Top);
+    const glm::vec2 on_banner{640, 10}, below{640, 400};
+    EXPECT_EQ(cargame::AdOverlay::ad_under(cargame::window_to_screen(on_banner, kScreen), kScreen),
+              "the 320x50 banner at top");
+    EXPECT_EQ(cargame::AdOverlay::ad_under(cargame::window_to_screen(below, kScreen), kScreen), "");
+    const Claimed claimed = click(on_banner);
+    EXPECT_TRUE(claimed.press);
+    EXPECT_TRUE(claimed.release);
+    EXPECT_FALSE(click(below).press);
+    EXPECT_TRUE(quick_tap(on_banner));
+}
+
 TEST_F(AdOverlayTest, ADestroyedAdClosedEarlyIsSilentButTheGameComesBack) {
     configure([](auto& c) { c.ad_length = 10; });
     show(AdFormat::Rewarded);

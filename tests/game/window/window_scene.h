@@ -161,6 +161,17 @@ class WindowScene : public GameScene {
         runner_->frame(app().frame_step());
     }
 
+    // A press and its release that both land before one frame, as a quick
+    // tap on a touch screen often does.
+    void mouse_tap(glm::vec2 at) {
+        const int x = static_cast<int>(at.x);
+        const int y = kSize.y - 1 - static_cast<int>(at.y);
+        push_mouse(SDL_MOUSEMOTION, x, y);
+        push_mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        push_mouse(SDL_MOUSEBUTTONUP, x, y);
+        runner_->frame(app().frame_step());
+    }
+
     // The left button held down at a point for that much game time, then let go.
     void mouse_hold(glm::vec2 at, double seconds) {
         const int x = static_cast<int>(at.x);

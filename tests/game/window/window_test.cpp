@@ -76,6 +76,18 @@ TEST_F(GameWindow, TheStartUpChainIsWalkedWithTheMouseAndEveryScreenShows) {
     expect_shows_at("/Menu Canvas/MainMenuPanel/Play", "main_menu");
 }
 
+TEST_F(GameWindow, AQuickTapInsideOneFrameAcceptsThePrivacyNotice) {
+    ASSERT_TRUE(ready());
+    app().boot();
+    ASSERT_TRUE(run_until([&] { return scene_name() == "Splash"; }, 10)) << errors();
+    ASSERT_TRUE(run_until([&] { return active("/Canvas/Privacy Panel"); }, 15));
+    draw_for(0.2);
+    const std::optional<engine::Rect> accept = rect_of("/Canvas/Privacy Panel/Accept");
+    ASSERT_TRUE(accept.has_value());
+    mouse_tap({accept->x + accept->width / 2, accept->y + accept->height / 2});
+    EXPECT_TRUE(run_until([&] { return scene_name() == "Loading"; }, 15)) << errors();
+}
+
 TEST_F(GameWindow, TheMenuShowsItsCarAndTheShowroomTheChosenOne) {
     ASSERT_TRUE(ready());
     prefs().set_int(PrefKeys::claim, 1);

@@ -1,9 +1,11 @@
 #pragma once
 // The console over the shared game-scene base, whose scene is built in code:
-//   /Shop (Garage)            CarPrice [100, 200, 300], Cars -> Car0, Car1
+//   /Shop (Garage, a screen canvas) CarPrice [100, 200, 300], Cars -> Car0, Car1
 //     /Car0  /Car1
 //     /Panel (inactive, Locker)
-//     /Buy (Button: Garage.Buy 5)
+//     /Buy (Button: Garage.Buy 5, the whole screen)
+//   /Cover (inactive, a canvas over /Shop)
+//     /Sheet (an image over the left 60% of the screen)
 //   /Sign (Garage, tagged Finish)
 
 #include <memory>
@@ -21,6 +23,9 @@
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/support/game_scene.h"
 
 namespace console_test {
@@ -113,6 +118,7 @@ class ConsoleTest : public gametest::GameScene {
         auto scene = std::make_unique<engine::Scene>("Garage Scene");
         shop = scene->create_object("Shop");
         garage = shop->add_component<Garage>();
+        shop->add_component<engine::Canvas>();
         car0 = scene->create_object("Car0", shop);
         car1 = scene->create_object("Car1", shop);
         panel = scene->create_object("Panel", shop);
@@ -120,6 +126,14 @@ class ConsoleTest : public gametest::GameScene {
         panel->set_active(false);
         buy = scene->create_object("Buy", shop)->add_component<engine::Button>();
         buy->on_click().push_back(engine::OpBinding{garage, "Buy", int32_t{5}});
+        engine::GameObject* cover = scene->create_object("Cover");
+        cover->add_component<engine::Canvas>()->set_sort_order(1);
+        engine::GameObject* sheet = scene->create_object("Sheet", cover);
+        auto* cover_rect = sheet->add_component<engine::RectTransform>();
+        cover_rect->set_anchors({0, 0}, {0.6f, 1});
+        cover_rect->set_size({0, 0});
+        sheet->add_component<engine::Image>();
+        cover->set_active(false);
         engine::GameObject* sign = scene->create_object("Sign");
         sign->set_tag("Finish");
         sign_garage = sign->add_component<Garage>();

@@ -196,6 +196,26 @@ TEST_F(ConsoleTest, ClickRunsBindingsOnlyOfAButtonThatCanBePressed) {
     EXPECT_EQ(garage->bought, (std::vector<int32_t>{5}));
 }
 
+TEST_F(ConsoleTest, ClickTapsThroughThePointerAndNamesWhatCaughtTheTap) {
+    ASSERT_EQ(run("set obj(/Cover).active true"), QaConsole::kPassed);
+    EXPECT_EQ(run("click /Shop/Buy"), QaConsole::kFailed);
+    EXPECT_THAT(out.str(), HasSubstr("/Cover/Sheet caught the tap on /Shop/Buy at (640, 360)"));
+    EXPECT_TRUE(garage->bought.empty());
+    // A button no player can reach is still pressed directly by `invoke`.
+    EXPECT_EQ(run("invoke /Shop/Buy"), QaConsole::kPassed) << out.str();
+    EXPECT_EQ(garage->bought, (std::vector<int32_t>{5}));
+    EXPECT_EQ(run("set Button.interactable false\ninvoke /Shop/Buy"), QaConsole::kFailed);
+    EXPECT_THAT(out.str(), HasSubstr("is not interactable"));
+    ASSERT_EQ(run("set Button.interactable true\nset obj(/Cover).active false"),
+              QaConsole::kPassed);
+    EXPECT_EQ(run("click /Shop/Buy"), QaConsole::kPassed) << out.str();
+    EXPECT_EQ(garage->bought, (std::vector<int32_t>{5, 5}));
+    // A button outside every screen canvas cannot be tapped.
+    ASSERT_EQ(run("set obj(/Shop).component[Canvas].enabled false"), QaConsole::kPassed);
+    EXPECT_EQ(run("click /Shop/Buy"), QaConsole::kFailed);
+    EXPECT_THAT(out.str(), HasSubstr("/Shop/Buy is not drawn on a screen canvas"));
+}
+
 TEST_F(ConsoleTest, UntilRunsFramesUntilItHoldsOrTheTimeIsUp) {
     const int32_t before = garage->updates;
     EXPECT_EQ(run("until Garage.updates >= " + std::to_string(before + 30) + " within 1"),

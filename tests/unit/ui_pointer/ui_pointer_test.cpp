@@ -172,6 +172,45 @@ TEST(UiPointer, ClicksTheTopmostButtonUnderAPressAndReleaseOverIt) {
     }
 }
 
+// Pointer changes that all came inside one frame, in order, at their places.
+void events_frame(MenuScene& s, const std::vector<Step>& steps) {
+    s.input.begin_frame();
+    for (const Step& step : steps) {
+        s.input.set_pointer(step.at);
+        s.input.set_pointer_down(step.down);
+    }
+    s.pointer.update(s.world, s.input, kScreen);
+    s.world.tick(1.0 / 60);
+}
+
+TEST(UiPointer, PressesAndLiftsInsideOneFrameCountInTheirOrder) {
+    const glm::vec2 play{610, 330}, shop{800, 360}, empty{1000, 100};
+    struct Case {
+        const char* what;
+        std::vector<Step> frame;
+        std::vector<std::string> clicks;
+    };
+    const Case cases[] = {
+        {"a quick tap", {{play, true}, {play, false}}, {"Play"}},
+        {"two quick taps",
+         {{play, true}, {play, false}, {shop, true}, {shop, false}},
+         {"Play", "Shop"}},
+        {"pressed on one, lifted on another", {{play, true}, {shop, false}}, {}},
+        {"a tap on nothing", {{empty, true}, {empty, false}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuScene s;
+        events_frame(s, c.frame);
+        EXPECT_EQ(s.clicks, c.clicks);
+        EXPECT_EQ(s.pointer.held(), nullptr);
+    }
+    // Five instant taps in five frames are five clicks.
+    MenuScene s;
+    for (int i = 0; i < 5; ++i) events_frame(s, {{play, true}, {play, false}});
+    EXPECT_EQ(s.clicks.size(), 5u);
+}
+
 TEST(UiPointer, ReportsWhatTookThePointer) {
     MenuScene s;
     for (const auto& [at, name] :
