@@ -28,7 +28,8 @@ Prefs::Prefs(std::filesystem::path save_dir) {
         PrefsFile::Loaded loaded = file_->load();
         std::lock_guard lock(mutex_);
         data_ = std::move(loaded.data);
-        // A restored or lost main file is written again within the second.
+        // A restored or lost main file, or one that had keys dropped, is written
+        // again within the second.
         if (loaded.needs_rewrite) mark_dirty_locked();
     } catch (const std::exception& e) {
         Log::error(std::string("prefs: cannot load the preferences (") + e.what() + ")");

@@ -61,16 +61,34 @@ std::optional<int32_t> as_int32(const json& value) {
     return std::nullopt;
 }
 
-// Returns the reason the value is unusable, or the value.
-std::variant<PrefsValue, std::string> to_value(const std::string& key, const json& value) {
+constexpr size_t kMaxShown = 60;
+
+std::string shortened(std::string text) {
+    if (text.size() > kMaxShown) text = text.substr(0, kMaxShown) + "...";
+    return text;
+}
+
+// Returns the value, or what is wrong with it.
+std::variant<PrefsValue, std::string> to_value(const json& value) {
     if (value.is_string()) return PrefsValue(value.get<std::string>());
     if (value.is_number_integer()) {
         if (auto i = as_int32(value)) return PrefsValue(*i);
-        return "not a preference file (value of key " + PrefsFile::quoted_for_log(key) +
-               " is out of the 32-bit integer range)";
+        return std::string("out of the 32-bit integer range");
     }
-    return "not a preference file (value of key " + PrefsFile::quoted_for_log(key) +
-           " is neither a 32-bit integer nor a text)";
+    return std::string("neither a 32-bit integer nor a text");
+}
+
+// Walks the value without recursing, however deep the file nests it.
+bool nests_deeper_than(const json& value, int limit) {
+    std::vector<std::pair<const json*, int>> todo{{&value, 1}};
+    while (!todo.empty()) {
+        const auto [v, depth] = todo.back();
+        todo.pop_back();
+        if (!v->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const json& child : *v) todo.emplace_back(&child, depth + 1);
+    }
+    return false;
 }
 
 // ---- file helpers -----------------------------------------------------------
@@ -128,7 +146,8 @@ ReadResult read_file(const fs::path& path) {
 }
 
 // Either the decoded data, or *trouble worded to follow the file's name.
-std::optional<PrefsData> decode_read(const ReadResult& read, std::string* trouble) {
+std::optional<PrefsData> decode_read(const ReadResult& read, std::string* trouble,
+                                     std::vector<PrefsFile::DroppedKey>* dropped = nullptr) {
     switch (read.state) {
         case ReadResult::State::Missing:
             *trouble = "is missing";
@@ -139,7 +158,7 @@ std::optional<PrefsData> decode_read(const ReadResult& read, std::string* troubl
         case ReadResult::State::Ok:
             break;
     }
-    std::optional<PrefsData> data = PrefsFile::decode(read.bytes, trouble);
+    std::optional<PrefsData> data = PrefsFile::decode(read.bytes, trouble, dropped);
     if (!data) *trouble = "is " + *trouble;
     return data;
 }
@@ -208,6 +227,19 @@ std::string keep_aside(const fs::path& path, const fs::path& newest) {
     return "; kept it as " + newest.string() + removed;
 }
 
+// A file used without the keys it had to drop is kept aside as it was, and
+// each dropped key is one line, so the player's other keys stay and a
+// maintainer finds every value that went.
+void report_dropped(const fs::path& path, const fs::path& newest,
+                    const std::vector<PrefsFile::DroppedKey>& dropped) {
+    if (dropped.empty()) return;
+    const std::string aside = keep_aside(path, newest);
+    for (const PrefsFile::DroppedKey& d : dropped)
+        Log::error("prefs: " + path.string() + " holds key " + PrefsFile::quoted_for_log(d.key) +
+                   " with the value " + d.value + ", " + d.problem +
+                   "; dropped that key and kept the others" + aside);
+}
+
 }  // namespace
 
 // ---- encode / decode --------------------------------------------------------
@@ -222,10 +254,7 @@ bool PrefsFile::is_valid_utf8(const std::string& text) {
 }
 
 std::string PrefsFile::quoted_for_log(const std::string& text) {
-    constexpr size_t kMaxShown = 60;
-    std::string quoted = json(text).dump(-1, ' ', true, kReplace);
-    if (quoted.size() > kMaxShown) quoted = quoted.substr(0, kMaxShown) + "...";
-    return quoted;
+    return shortened(json(text).dump(-1, ' ', true, kReplace));
 }
 
 std::string PrefsFile::encode(const PrefsData& prefs) {
@@ -241,9 +270,11 @@ std::string PrefsFile::encode(const PrefsData& prefs) {
     return doc.dump(2, ' ', false, kReplace) + "\n";
 }
 
-std::optional<PrefsData> PrefsFile::decode(std::string_view bytes, std::string* why) {
-    auto fail = [why](std::string text) -> std::optional<PrefsData> {
+std::optional<PrefsData> PrefsFile::decode(std::string_view bytes, std::string* why,
+                                           std::vector<DroppedKey>* dropped) {
+    auto fail = [why, dropped](std::string text) -> std::optional<PrefsData> {
         if (why) *why = std::move(text);
+        if (dropped) dropped->clear();
         return std::nullopt;
     };
     try {
@@ -282,16 +313,26 @@ std::optional<PrefsData> PrefsFile::decode(std::string_view bytes, std::string* 
         if (data == doc.end() || !data->is_object())
             return fail("not a preference file (no data object)");
 
-        // Types first: only a flat object of ints and texts is dumped for the
-        // checksum, so no nesting depth from the file reaches the serializer.
-        PrefsData out;
-        for (const auto& [key, value] : data->items()) {
-            auto converted = to_value(key, value);
-            if (auto* reason = std::get_if<std::string>(&converted)) return fail(*reason);
-            out.emplace(key, std::get<PrefsValue>(std::move(converted)));
-        }
+        for (const auto& [key, value] : data->items())
+            if (nests_deeper_than(value, kMaxNesting))
+                return fail("not a preference file (value of key " + quoted_for_log(key) +
+                            " nests deeper than " + std::to_string(kMaxNesting) + " levels)");
+        // A torn or damaged file is refused whole; only a whole one gives up
+        // single keys.
         if (checksum_of(*data) != checksum->get<std::string>())
             return fail("corrupted (checksum mismatch)");
+
+        PrefsData out;
+        for (const auto& [key, value] : data->items()) {
+            auto converted = to_value(value);
+            if (auto* problem = std::get_if<std::string>(&converted)) {
+                if (dropped)
+                    dropped->push_back({key, shortened(value.dump(-1, ' ', false, kReplace)),
+                                        std::move(*problem)});
+                continue;
+            }
+            out.emplace(key, std::get<PrefsValue>(std::move(converted)));
+        }
         return out;
     } catch (const std::exception& e) {
         return fail(std::string("unreadable (") + e.what() + ")");
@@ -314,9 +355,17 @@ PrefsFile::Loaded PrefsFile::load() {
     Loaded out;
     const ReadResult main = read_file(main_);
     std::string main_trouble;
-    if (std::optional<PrefsData> data = decode_read(main, &main_trouble)) {
-        main_bytes_ = main.bytes;
+    std::vector<DroppedKey> dropped;
+    if (std::optional<PrefsData> data = decode_read(main, &main_trouble, &dropped)) {
         out.data = std::move(*data);
+        if (dropped.empty()) {
+            main_bytes_ = main.bytes;
+        } else {
+            // Written again without the dropped keys; the file as it was is
+            // kept aside and never becomes the backup.
+            out.needs_rewrite = true;
+            report_dropped(main_, bad_, dropped);
+        }
         check_backup_beside_good_main();
         return out;
     }
@@ -329,9 +378,10 @@ PrefsFile::Loaded PrefsFile::load() {
     if (main.state != ReadResult::State::Missing) text += keep_aside(main_, bad_);
 
     std::string backup_trouble;
-    if (std::optional<PrefsData> data = decode_read(backup, &backup_trouble)) {
+    if (std::optional<PrefsData> data = decode_read(backup, &backup_trouble, &dropped)) {
         out.data = std::move(*data);
         Log::error(text + "; restored from " + backup_.string());
+        report_dropped(backup_, backup_bad_, dropped);
         return out;
     }
     text += "; backup " + backup_.string() + " " + backup_trouble;
@@ -352,7 +402,8 @@ void PrefsFile::remove_leftover_temporaries() {
 
 // The store itself is fine, so this is a warning. A backup that is the very
 // file of the main one (a link made by earlier versions of the game) is made
-// a copy of its own.
+// a copy of its own, unless the main one had keys dropped: then it is written
+// again anyway and its old bytes are no backup.
 void PrefsFile::check_backup_beside_good_main() {
     const ReadResult backup = read_file(backup_);
     if (backup.state == ReadResult::State::Missing) return;
@@ -363,7 +414,7 @@ void PrefsFile::check_backup_beside_good_main() {
         return;
     }
     std::error_code ec;
-    if (!fs::equivalent(main_, backup_, ec)) return;
+    if (!main_bytes_ || !fs::equivalent(main_, backup_, ec)) return;
     std::string why;
     if (!replace_backup(*main_bytes_, &why))
         Log::warning("prefs: backup " + backup_.string() + " is a link of " + main_.string() +

@@ -18,6 +18,10 @@
 //     "data": { "<key>": <int32> | "<text>", ... },
 //     "format": "cargame-prefs", "version": 1 }
 // A file over kMaxBytes is refused before it is parsed, and never written.
+// A whole file (checksum right) with a value the store cannot hold (a number
+// beyond 32 bits, a fraction, true/false, null, a list or a record) loads
+// without that key: the file is kept aside as a bad one, one error line names
+// each dropped key, and the next flush writes the keys that were kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -45,10 +50,22 @@ class PrefsFile {
     // Bad files kept aside per kind: prefs.json.bad and .bad.1 to .bad.4.
     static constexpr int kKeptBadFiles = 5;
 
+    // Values nested deeper than this make the file foreign: the game writes
+    // no nested values, and the checksum's serializer recurses per level.
+    static constexpr int kMaxNesting = 64;
+
     struct Loaded {
         PrefsData data;
-        // The main file was missing or bad: write it again at the next flush.
+        // The main file was missing, bad or had keys dropped: write it again
+        // at the next flush.
         bool needs_rewrite = false;
+    };
+
+    // A key of a whole file whose value the store cannot hold.
+    struct DroppedKey {
+        std::string key;
+        std::string value;    // as the file has it, shortened for the log
+        std::string problem;  // "out of the 32-bit integer range", ...
     };
 
     explicit PrefsFile(std::filesystem::path dir);
@@ -56,7 +73,8 @@ class PrefsFile {
     // Removes the temporaries a killed save left, then reads the main file,
     // else the backup, else nothing. Bad files are kept aside, never
     // overwritten. Trouble with the main file is one error line; a bad backup
-    // beside a good main file is one warning line.
+    // beside a good main file is one warning line; each key dropped from the
+    // file that is used is one error line.
     Loaded load();
 
     // Replaces the main file without ever leaving it torn, after copying the
@@ -76,8 +94,10 @@ class PrefsFile {
 
     static std::string encode(const PrefsData& data);
     // Never throws. On failure, *why (if given) says what is wrong, worded to
-    // follow "the file is ...".
-    static std::optional<PrefsData> decode(std::string_view bytes, std::string* why);
+    // follow "the file is ...". A whole file yields every key the store can
+    // hold; the others are left out and, if `dropped` is given, listed there.
+    static std::optional<PrefsData> decode(std::string_view bytes, std::string* why,
+                                           std::vector<DroppedKey>* dropped = nullptr);
 
   private:
     void remove_leftover_temporaries();

@@ -30,6 +30,11 @@ void LetterSetLoader::load() {
         return;
     }
     loadedAlphabets = prefs.get_string(key);
+    if (!LetterSetManager::is_letter_set(loadedAlphabets)) {
+        engine::Log::warning(LetterSetManager::kLettersWarning);
+        make_default();
+        return;
+    }
     engine::Log::info((set() == 0 ? "" : std::to_string(set())) +
                       "Alphabets Loaded: " + loadedAlphabets);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Writes one number-plate letter set onto the plate labels it sits beside, as
-// the store held it when the scene started (it never writes the store). The
-// six loaders (AlphabetLoader, AlphabetLoader1 .. AlphabetLoader5) differ
+// the store held it when the scene started (it never writes the store). A
+// stored set of anything but A to Z is not shown: the loader warns and shows
+// its default, as for a missing set, until a manager saves a new one. The six
+// loaders (AlphabetLoader, AlphabetLoader1 .. AlphabetLoader5) differ
 // only in their set's number, as the managers do.
 
 #include <cstdint>

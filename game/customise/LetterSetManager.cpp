@@ -68,8 +68,12 @@ void LetterSetManager::LoadAlphabets() {
     engine::Prefs& prefs = engine::Prefs::current();
     if (prefs.has_key(key())) {
         currentAlphabets = prefs.get_string(key());
-        if (currentAlphabets.size() == letter_count()) return;
-        engine::Log::warning(kLengthWarning);
+        if (!is_letter_set(currentAlphabets))
+            engine::Log::warning(kLettersWarning);
+        else if (currentAlphabets.size() != letter_count())
+            engine::Log::warning(kLengthWarning);
+        else
+            return;
     }
     GenerateDefaultAlphabets();
 }
@@ -109,11 +113,20 @@ void LetterSetManager::ChangeAlphabet(int32_t direction) {
     SaveAlphabets();
 }
 
+bool LetterSetManager::is_letter_set(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= kA && c <= kZ; });
+}
+
 std::string LetterSetManager::stepped(const std::string& letters, int32_t direction) {
-    std::string out = letters;
-    for (char& c : out) {
-        const int32_t v = static_cast<unsigned char>(c) + direction;
-        c = static_cast<char>(v <= kA - 1 ? kZ : v >= kZ + 1 ? kA : v);
+    std::string out;
+    out.reserve(letters.size());
+    for (const char c : letters) {
+        const int32_t code = static_cast<unsigned char>(c);
+        // The bytes that continue a UTF-8 character: its first byte has
+        // already folded into one letter.
+        if ((code & 0xC0) == 0x80) continue;
+        const int32_t v = code + direction;
+        out.push_back(static_cast<char>(v <= kA - 1 ? kZ : v >= kZ + 1 ? kA : v));
     }
     return out;
 }

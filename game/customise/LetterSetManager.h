@@ -7,6 +7,9 @@
 // front, none for set 0) and the log texts. Set 0 alone reads the store again
 // when asked to refresh, and draws both label arrays when asked to update.
 //
+// A stored set is taken only when it is as many letters A to Z as the
+// manager has labels; anything else is one warning and a new set of A, saved.
+//
 // The first manager of a set lives for the whole run. One made while it lives
 // (the garage's scene opened again) reads the stored set itself rather than
 // keeping what the scene gave it, so its first press saves the player's set
@@ -34,6 +37,11 @@ class LetterSetManager : public engine::Behaviour {
     static constexpr const char* kLengthWarning =
         "Saved alphabets length does not match display text array length. Defaulting to new "
         "alphabets.";
+    // A stored set with anything but A to Z in it (small letters, digits, an
+    // umlaut written in two bytes) is no set of plate letters: the managers
+    // and loaders all refuse it with this warning.
+    static constexpr const char* kLettersWarning =
+        "Saved alphabets hold characters other than A to Z. Defaulting to new alphabets.";
 
     std::vector<engine::Ref<engine::Text>> alphabetDisplayTextArray;
     std::vector<engine::Ref<engine::RichText>> alphabetDisplayTMPArray;
@@ -55,8 +63,12 @@ class LetterSetManager : public engine::Behaviour {
     // Forgets every set's manager (tests start each case afresh).
     static void reset_instances();
 
+    // Only the capital letters A to Z, one byte each, so a set's length in
+    // bytes is its length in letters wherever it is measured or drawn.
+    static bool is_letter_set(const std::string& text);
     // Every letter moved by `direction` places, out of range folding to Z
-    // below A and to A above Z; what is not a capital letter folds likewise.
+    // below A and to A above Z; what is not a capital letter folds likewise,
+    // one letter for each character however many bytes it takes.
     static std::string stepped(const std::string& letters, int32_t direction);
     // The letters drawn on labels: label i gets letter i, while both last.
     template <class Label>

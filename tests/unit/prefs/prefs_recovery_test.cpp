@@ -38,6 +38,19 @@ std::string flipped_byte() {
     return bytes;
 }
 
+// A whole file with a fraction where the coins go, then one digit of it changed.
+std::string damaged_bad_value() {
+    std::string bytes = document({{"UserMoney", 50.5}, {"GamePlayFirstTime", 1}});
+    bytes[bytes.find("50.5")] = '6';
+    return bytes;
+}
+
+nlohmann::json nested(int depth) {
+    nlohmann::json value = 1;
+    for (int i = 0; i < depth; ++i) value = nlohmann::json::array({value});
+    return value;
+}
+
 std::string binary_garbage() {
     std::string bytes;
     for (int i = 0; i < 512; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
@@ -64,12 +77,12 @@ std::vector<RecoveryCase> recovery_cases() {
         {"foreign format tag", document({{"UserMoney", 5000}}, 1, "other-game"), backup,
          "format tag", true},
         {"newer version", document({{"UserMoney", 5000}}, 2), backup, "newer version", true},
-        {"int beyond int32", document({{"UserMoney", 4294967296ll}}), backup,
-         "out of the 32-bit integer range", true},
-        {"int below int32", document({{"UserMoney", -2147483649ll}}), std::nullopt,
-         "out of the 32-bit integer range", false},
-        {"float value", document({{"UserMoney", 50.5}}), backup, "neither", true},
-        {"nested value", document({{"UserMoney", {1, 2}}}), backup, "neither", true},
+        // A bad value gives up only its key, and only in a whole file.
+        {"bad value in a damaged file", damaged_bad_value(), backup, "checksum mismatch", true},
+        {"bad value in a damaged file, no backup", damaged_bad_value(), std::nullopt,
+         "checksum mismatch", false},
+        {"value nested too deep", document({{"UserMoney", nested(PrefsFile::kMaxNesting + 1)}}),
+         backup, "nests deeper than", true},
         {"not an object", "[1, 2, 3]", backup, "not a JSON object", true},
         {"binary garbage", binary_garbage(), backup, "not valid JSON", true},
         // Brackets nest, so without the bound the parser's memory would grow with the file.
