@@ -33,6 +33,8 @@ SHOP = "/Shop"
 # The shop's stand is a room of its own, well away from the showroom's.
 SHOP_AT = (60, 0, 0)
 NO_TOKENS = SHOP_PANEL + "/NoTokens"
+# The shop car's own plain body, which the plain-paint trial puts back.
+PLAIN_PAINT = "NewTexture"
 SWATCH = 44
 PITCH = 52
 
@@ -184,12 +186,18 @@ def hide_all_items():
 
 
 def item_cell(car, kind, n, at, face):
-    """One item: the button that tries it on the car, its lock and its price
-    tag, which buys it. Rim design 0 is the car's own: no lock, no price."""
+    """One item: the button that tries it on the car (and puts it on the
+    player's car once bought; colours go on in the garage), its lock and its
+    price tag, which buys it. Rim design 0 is the car's own: no lock, no
+    price."""
     name = "%s%d" % (kind, n)
     path = items_path(car) + "/" + name
-    tries = {"Ring": binding(SHOP + "#T_RingSelection", "SelectRing", n), "Color": binding(SHOP + "#T_ColorSelection", "SelectColor", n), "Txtures": binding(SHOP + "#T_TextureSelection", "SelectTexture", n)}[kind]
-    cell = button(name, "", rect(at=at, size=(SWATCH, SWATCH)), on_click=[CLICK, tries], **face)
+    tries = {
+        "Ring": [binding(SHOP + "#T_RingSelection", "SelectRing", n), binding(LOOKS + "#ShopLoadout", "WearRing", n)],
+        "Color": [binding(SHOP + "#T_ColorSelection", "SelectColor", n)],
+        "Txtures": [binding(SHOP + "#T_TextureSelection", "SelectTexture", n), binding(LOOKS + "#ShopLoadout", "WearPattern", n)],
+    }[kind]
+    cell = button(name, "", rect(at=at, size=(SWATCH, SWATCH)), on_click=[CLICK] + tries, **face)
     cell.setdefault("children", [])
     price = {"Ring": g.RIM_PRICES, "Color": g.COLOUR_PRICES, "Txtures": g.PATTERN_PRICES}[kind][n]
     if kind == "Ring" and n == 0:
@@ -234,7 +242,16 @@ def item_rows(car):
     children.append(label("PatternsTitle", "PATTERNS", rect(at=(left + 160, top), size=(320, 30)), font=22, colour=(0.85, 0.88, 0.95, 1), align="middle_left"))
     for n, sprite in enumerate(g.PATTERNS):
         children.append(item_cell(car, "Txtures", n, (left + SWATCH / 2 + n * PITCH, top - 44), {"sprite": sprite, "colour": (1, 1, 1, 1)}))
+    children.append(plain_paint_cell(left + SWATCH / 2 + len(g.PATTERNS) * PITCH, top - 44))
     return obj("Items", active=False, components=[{"type": "Canvas", "fields": {"sort_order": 1}}, {"type": "ObjectActivator"}], children=children)
+
+
+def plain_paint_cell(x, y):
+    """The car's own paint after the patterns: free, no lock, no price."""
+    tries = [binding(SHOP + "#T_TextureSelection", "SelectTexture", len(g.PATTERNS)), binding(LOOKS + "#ShopLoadout", "WearPlainPaint")]
+    cell = button("PlainPaint", "", rect(at=(x, y), size=(SWATCH, SWATCH)), sprite="swatch", colour=(1, 1, 1, 1), on_click=[CLICK] + tries)
+    cell.setdefault("children", []).append(label("Name", "PLAIN", rect(at=(0, -36), size=(SWATCH + 6, 24)), font=14, colour=(0.85, 0.88, 0.95, 1)))
+    return cell
 
 
 def rim_discs(car, side):
@@ -293,7 +310,7 @@ def shop_stand():
             },
             {"type": "T_Color", "fields": {"colors": g.colours(g.BODY_SHOP), "mat": "shop_body", "myMat": "shop_body"}},
             {"type": "T_ColorSelection"},
-            {"type": "T_Textures", "fields": {"texturess": g.PATTERNS, "mat": "shop_body"}},
+            {"type": "T_Textures", "fields": {"texturess": g.PATTERNS + [PLAIN_PAINT], "mat": "shop_body"}},
             {"type": "T_TextureSelection"},
             {"type": "T_RingSelection"},
         ],
@@ -357,8 +374,18 @@ def ensure_component(o, type_name):
         o.setdefault("components", []).append({"type": type_name})
 
 
+def wire_coins(roots, label_path):
+    """The menu's coins show on every label of its list, the garage's too."""
+    menu = next(o for o in roots if o["name"] == MENU.split("#")[0].lstrip("/"))
+    controller = next(c for c in menu["components"] if c["type"] == "MenuController")
+    labels = controller["fields"].setdefault("UserMoney", [])
+    if label_path not in labels:
+        labels.append(label_path)
+
+
 def main_menu(menu):
     roots = menu["objects"]
+    wire_coins(roots, GARAGE + "/Coins/Amount#Text")
     put(roots, {"prefab": "car_looks", "name": "Car Looks"}, before="Menu")
     put(roots, plate_managers(), before="Menu")
     put(roots, shop_stand(), before="Sound")
@@ -402,7 +429,7 @@ def main():
         out.json(path, car_prefab(read_json(path), car))
         out.json("content/materials/car%d_rims.json" % car, material(g.RIMS[0], g.RIM_DESIGNS[0]))
     out.json("content/materials/plate.json", material((1, 1, 1, 1), "plate_white"))
-    out.json("content/materials/shop_body.json", material((1, 1, 1, 1), "NewTexture"))
+    out.json("content/materials/shop_body.json", material((1, 1, 1, 1), PLAIN_PAINT))
     for k, design in enumerate(g.RIM_DESIGNS):
         out.json("content/materials/shop_rim_%d.json" % k, material(g.RIMS[0], design))
     out.json("content/scenes/MainMenu.json", main_menu(read_json("content/scenes/MainMenu.json")))

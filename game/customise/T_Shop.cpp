@@ -32,18 +32,26 @@ void T_Shop::describe(engine::TypeInfo<T_Shop>& t) {
 }
 
 const T_Shop::Kind& T_Shop::kind_of(ItemType type) {
-    static const Kind kRing{
-        &T_Shop::ringPrice, &T_Shop::ringLocks, &PrefKeys::Ring, &PrefKeys::RingID, true, -1};
+    static const Kind kRing{&T_Shop::ringPrice,
+                            &T_Shop::ringLocks,
+                            &PrefKeys::Ring,
+                            &PrefKeys::RingID,
+                            &PrefKeys::RingWorn,
+                            true,
+                            -1};
     static const Kind kTexture{&T_Shop::texturePrice,
                                &T_Shop::textureLocks,
                                &PrefKeys::Texture,
                                &PrefKeys::TextureID,
+                               &PrefKeys::TextureWorn,
                                false,
                                1};
+    // A colour is worn through the garage's paint, which keeps its own key.
     static const Kind kColor{&T_Shop::colorPrice,
                              &T_Shop::colorLocks,
                              &PrefKeys::MyColor,
                              &PrefKeys::MyColorID,
+                             nullptr,
                              false,
                              0};
     switch (type) {
@@ -110,6 +118,7 @@ void T_Shop::sell(const Kind& kind, int32_t price) {
                   engine::saturating_add(prefs.get_int(PrefKeys::TotalScore), -int64_t{price}));
     prefs.set_int(kind.bought_key(carID, itemID), kBought);
     prefs.set_int(kind.last_key(carID), itemID);
+    if (kind.worn_key) prefs.set_int(kind.worn_key(carID), itemID);
     engine::set_active((this->*kind.locks)[static_cast<size_t>(itemID)], false);
     if (kind.notify_before_hiding) MyActions::PurchaseSuccess.notify();
     engine::set_active(BuyBtn, false);

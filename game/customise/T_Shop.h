@@ -6,7 +6,9 @@
 // not-enough-coins panel for 2 s.
 //
 // A bought item stays bought: when the shop opens again its lock and buy
-// button stay away, so nothing is ever paid for twice.
+// button stay away, so nothing is ever paid for twice. A rim design or a
+// pattern bought is also put on the car at once (its "RingWorn" or
+// "TextureWorn"); ShopLoadout lets the car wear it again later for free.
 
 #include <cstdint>
 #include <string>
@@ -66,6 +68,7 @@ class T_Shop : public engine::Behaviour {
         std::vector<engine::Ref<engine::GameObject>> T_Shop::*locks;
         std::string (*bought_key)(int32_t car, int32_t item);
         std::string (*last_key)(int32_t car);
+        std::string (*worn_key)(int32_t car);  // null: worn elsewhere (colours)
         bool notify_before_hiding;
         int32_t color_change;  // stored under "ColorChange"; < 0: nothing stored
     };

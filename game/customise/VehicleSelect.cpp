@@ -1,5 +1,7 @@
 #include "game/customise/VehicleSelect.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -38,6 +40,15 @@ void VehicleSelect::start() {
         prefs.set_int(PrefKeys::FirstRun, kFirstRunDone);
     }
     ID = prefs.get_int(PrefKeys::CarID);
+    if (!listed(ID) && count() > 0) {
+        // A save the shop cannot show: car 0 instead, stored so that every
+        // reader of the shop's car agrees and the warning comes once.
+        engine::Log::warning("VehicleSelect on " + game_object().path() + ": the stored car " +
+                             std::to_string(ID) + " is not one of the " + std::to_string(count()) +
+                             " cars; car 0 is shown");
+        ID = 0;
+        prefs.set_int(PrefKeys::CarID, ID);
+    }
     if (!is_listed(ID)) return;
     show_car();
     // The customisation button follows the car from the start, as it does on
@@ -82,10 +93,17 @@ void VehicleSelect::BackDontHaveCoins() {
     engine::set_active(dontHaveCoins, false);
 }
 
+bool VehicleSelect::listed(int32_t id) const {
+    return id >= 0 && id < count();
+}
+
+int32_t VehicleSelect::count() const {
+    return static_cast<int32_t>(
+        std::min({vehicles.size(), Values.size(), size_t{std::numeric_limits<int32_t>::max()}}));
+}
+
 bool VehicleSelect::is_listed(int32_t id) const {
-    if (id >= 0 && static_cast<size_t>(id) < vehicles.size() &&
-        static_cast<size_t>(id) < Values.size())
-        return true;
+    if (listed(id)) return true;
     engine::Log::error("VehicleSelect on " + game_object().path() + ": there is no car " +
                        std::to_string(id) + " (" + std::to_string(vehicles.size()) + " cars, " +
                        std::to_string(Values.size()) + " prices)");

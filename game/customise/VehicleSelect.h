@@ -3,7 +3,8 @@
 // "CarID"), its price or "Owned", and sells it from the shop's balance
 // ("TotalScore"). Car 0 is owned from the first start; an owned car is marked
 // 3 under "Car" and its index. The customisation button shows for an owned
-// car only, from the first showing on.
+// car only, from the first showing on. A stored car the stand does not have
+// (an old or damaged save) is replaced by car 0, with a warning.
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,10 @@ class VehicleSelect : public engine::Behaviour {
   private:
     // `id` names a car and its price; otherwise one error and false.
     bool is_listed(int32_t id) const;
+    // The same, without the error.
+    bool listed(int32_t id) const;
+    // The cars with a price.
+    int32_t count() const;
     bool owned() const;
     // Only the car on display shows.
     void show_car();

@@ -61,6 +61,7 @@ void PlayerSelectionController::describe(engine::TypeInfo<PlayerSelectionControl
     t.op("buttons", &PlayerSelectionController::buttons);
     t.op("PurchaseTruck", &PlayerSelectionController::PurchaseTruck);
     t.op("offparticles", &PlayerSelectionController::offparticles);
+    t.op("LeaveShowroom", &PlayerSelectionController::LeaveShowroom);
 }
 
 void PlayerSelectionController::start() {
@@ -71,8 +72,18 @@ void PlayerSelectionController::start() {
     fill_bars(0);
     // The first car is everyone's: owned on every visit.
     if (const std::string* key = ownership_key(0, "start"))
-        engine::Prefs::current().set_int(*key, 1);
+        engine::Prefs::current().set_int(*key, kOwned);
     onbuttons(0);
+}
+
+void PlayerSelectionController::on_destroy() {
+    // A showroom that never showed a car has no say in the current car.
+    if (!started()) return;
+    if (!owned(ownership_key(currentPlayer, "on_destroy"))) currentPlayer = last_owned_;
+}
+
+void PlayerSelectionController::LeaveShowroom() {
+    if (!owned(ownership_key(currentPlayer, "LeaveShowroom"))) onbuttons(last_owned_);
 }
 
 void PlayerSelectionController::onbuttons(int32_t ppp) {
@@ -117,26 +128,13 @@ void PlayerSelectionController::TurnOnPlayer(int32_t index) {
 }
 
 void PlayerSelectionController::show_ownership(int32_t car) {
+    // A car without a usable key can be neither played nor bought; the
+    // previous car's buttons would let an unowned car be played.
     const std::string* key = ownership_key(car, "TurnOnPlayer");
-    if (!key) {
-        // A car without a usable key can be neither played nor bought; the
-        // previous car's buttons would let an unowned car be played.
-        engine::set_active(PlayButton, false);
-        engine::set_active(BuyButton, false);
-        return;
-    }
-    switch (engine::Prefs::current().get_int(*key)) {
-        case 1:
-            engine::set_active(PlayButton, true);
-            engine::set_active(BuyButton, false);
-            break;
-        case 0:
-            engine::set_active(PlayButton, false);
-            engine::set_active(BuyButton, true);
-            break;
-        default:
-            break;
-    }
+    const bool is_owned = owned(key);
+    engine::set_active(PlayButton, is_owned);
+    engine::set_active(BuyButton, key && !is_owned);
+    if (is_owned) last_owned_ = car;
 }
 
 void PlayerSelectionController::show_price(int32_t car) {
@@ -234,7 +232,8 @@ void PlayerSelectionController::PurchaseTruck() {
         return;
     }
     prefs.set_int(PrefKeys::UserMoney, money - price);
-    prefs.set_int(*key, 1);
+    prefs.set_int(*key, kOwned);
+    last_owned_ = car;
     refresh_menu_coins();
     engine::set_active(BuyButton, false);
     if (engine::GameObject* sound = soundpurchase.get()) {
@@ -264,6 +263,10 @@ bool PlayerSelectionController::price_of(int32_t car, const char* operation, int
         return false;
     }
     return true;
+}
+
+bool PlayerSelectionController::owned(const std::string* key) {
+    return key && engine::Prefs::current().get_int(*key) == kOwned;
 }
 
 const std::string* PlayerSelectionController::ownership_key(int32_t car, const char* operation) {

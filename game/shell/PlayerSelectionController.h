@@ -6,12 +6,16 @@
 // "CurrentPlayer" is never read back) and goes back to car 0 each time the
 // showroom starts.
 //
-// A car is owned when the int under its CarPrefName key is 1, not owned at 0;
-// car 0 is marked owned at every start. An ownership key that is empty, used
-// twice or one of the game's own keys is a content fault: it is reported at
-// start, and that car's ownership is neither read nor written: it shows
-// neither the play nor the buy button, and cannot be bought (so no coins go
-// without a car to show for them).
+// A car is owned when the int under its CarPrefName key is 1; any other
+// value is a car not bought (its buy button shows), so a stray value never
+// lets a car be played unpaid. Car 0 is marked owned at every start. Leaving
+// the showroom on a car not owned goes back to the last owned car shown, so
+// the levels never drive a car that was only looked at.
+//
+// An ownership key that is empty, used twice or one of the game's own keys is
+// a content fault: it is reported at start, and that car's ownership is
+// neither read nor written: it shows neither the play nor the buy button, and
+// cannot be bought (so no coins go without a car to show for them).
 
 #include <cstdint>
 #include <string>
@@ -40,6 +44,8 @@ class PlayerSelectionController : public engine::Behaviour {
     static constexpr double kEffectSeconds = 1;
     // The cars the selection marks and arrow buttons know.
     static constexpr int32_t kCarCount = 5;
+    // The ownership value of a car bought (or car 0's).
+    static constexpr int32_t kOwned = 1;
 
     static inline int32_t currentPlayer = 0;
 
@@ -60,6 +66,9 @@ class PlayerSelectionController : public engine::Behaviour {
     std::vector<engine::Ref<engine::GameObject>> names;
 
     void start() override;
+    // The menu scene ends: whatever way the player left, the current car of
+    // the levels is an owned one.
+    void on_destroy() override;
 
     // Selects car ppp; a car that players does not hold changes nothing (an
     // error says so), so the current car never leaves the showroom's range.
@@ -72,6 +81,9 @@ class PlayerSelectionController : public engine::Behaviour {
     // without a usable ownership key, is an error and nothing is paid.
     void PurchaseTruck();
     void offparticles();
+    // The player leaves the showroom: a car on show that is not owned gives
+    // way to the last owned car shown.
+    void LeaveShowroom();
 
   private:
     void TurnOnPlayer(int32_t index);
@@ -87,6 +99,8 @@ class PlayerSelectionController : public engine::Behaviour {
     // The ownership key of `car`, or null when there is none to use (an
     // error says why).
     const std::string* ownership_key(int32_t car, const char* operation);
+    // The car of that ownership key is stored as owned (none without a key).
+    static bool owned(const std::string* key);
     // The price of `car`, or false with an error.
     bool price_of(int32_t car, const char* operation, int32_t& price) const;
     // Refreshes the menu's coin labels after a purchase.
@@ -101,6 +115,8 @@ class PlayerSelectionController : public engine::Behaviour {
     // one) and what is wrong.
     void report(const char* operation, const std::string& what) const;
 
+    // The last car shown that was owned: where leaving the showroom returns.
+    int32_t last_owned_ = 0;
     // Which entries of CarPrefName were found usable, for the names as they
     // were checked (a changed list is checked again).
     bool names_checked_ = false;

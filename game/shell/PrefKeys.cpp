@@ -60,7 +60,8 @@ bool PrefKeys::is_reserved(const std::string& key) {
         if (is_prefixed_number(key, prefix)) return true;
     for (std::string_view middle : {"Ring", "Texture", "MyColor"})
         if (is_number_around(key, middle, true)) return true;
-    for (std::string_view middle : {"RingID", "TextureID", "MyColorID", "SelectedAlphabets"})
+    for (std::string_view middle :
+         {"RingID", "TextureID", "MyColorID", "RingWorn", "TextureWorn", "SelectedAlphabets"})
         if (is_number_around(key, middle, false)) return true;
     return false;
 }

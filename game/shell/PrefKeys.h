@@ -62,6 +62,10 @@ struct PrefKeys {
         return std::to_string(car) + "MyColor" + std::to_string(item);
     }
     static std::string MyColorID(int32_t car) { return std::to_string(car) + "MyColorID"; }
+    // What each car wears of what the shop sold it: a bought item, or its own
+    // look (rim design 0, or -1 for the plain paint), chosen again at will.
+    static std::string RingWorn(int32_t car) { return std::to_string(car) + "RingWorn"; }
+    static std::string TextureWorn(int32_t car) { return std::to_string(car) + "TextureWorn"; }
 
     // True for a fixed key, or a text a composed key could take; the
     // showroom's per-car ownership keys (designer content) must be none of these.

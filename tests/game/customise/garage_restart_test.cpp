@@ -8,6 +8,8 @@
 #include "app/qa_console.h"
 #include "engine/core/asset.h"
 #include "engine/render/material.h"
+#include "engine/render/resources.h"
+#include "engine/render/texture.h"
 #include "tests/support/game_scene.h"
 
 namespace {
@@ -24,6 +26,7 @@ class GarageRestart : public gametest::GameScene {
                     engine::AssetLibrary::instance().find("material", name));
                 ASSERT_NE(m, nullptr) << name;
                 m->set_color({1, 0, 1, 1});
+                m->set_main_texture(engine::Resources::load<engine::Texture>("paint_dots"));
             }
     }
 };
@@ -70,6 +73,39 @@ expect Set_Color.Met[0].color == [0.8, 0.1, 0.12, 1]
 expect obj(/Cars/Car1/Plates/Rear/Letters/L2).component[Text].text == "C"
 expect obj(/Cars/Car1/Plates/Front/Letters/L4).component[Text].text == "Z"
 expect obj(/Cars/Car1/Plates/Rear/Letters/L0).component[Text].text == "A"
+)"),
+              cargame::QaConsole::kPassed)
+        << console_output();
+}
+
+TEST_F(GarageRestart, WhatTheCarWearsOfTheShopsItemsComesBack) {
+    ASSERT_EQ(run_script(R"(pref int claim 1
+pref int TotalScore 1000
+load MainMenu
+call MenuController.LoadPlayers
+click /Menu Canvas/PlayersPanel/Shop
+frames 1
+click /Menu Canvas/ShopPanel/Customise
+frames 1
+click /Shop/Stand/Car0/Items/Ring5/Buy
+click /Shop/Stand/Car0/Items/Ring3/Buy
+click /Shop/Stand/Car0/Items/Txtures0/Buy
+click /Shop/Stand/Car0/Items/Ring5
+click /Shop/Stand/Car0/Items/PlainPaint
+expect pref.int(TotalScore) == 250
+quit
+)"),
+              cargame::QaConsole::kPassed)
+        << console_output();
+
+    relaunch();
+    forget_paint();
+    ASSERT_EQ(run_script(R"(pref int CurrentLevelDriving_car 0
+load Driving
+expect set_rims_colors.Met[0].main_texture == "rim_design_5"
+expect Set_Color.Met[0].main_texture == null
+expect set_rims_colors.Met[1].main_texture == "rim_design_0"
+expect pref.int(TotalScore) == 250
 )"),
               cargame::QaConsole::kPassed)
         << console_output();

@@ -76,6 +76,12 @@ class ShowroomScene : public gametest::GameScene {
         return component<engine::AudioSource>("/PurchaseSound")->play_count();
     }
     int32_t coins() { return prefs().get_int(PrefKeys::UserMoney); }
+    // Leaves the showroom's scene for an empty one, as opening a level does.
+    void leave_scene() {
+        world().scenes().load_scene("Empty");
+        run(1);
+        ASSERT_EQ(world().scenes().active_scene_name(), "Empty");
+    }
 
     PlayerSelectionController* showroom = nullptr;
 };

@@ -173,12 +173,11 @@ TEST_F(Showroom, APurchaseSurvivesARestartWhileTheChosenCarDoesNot) {
 }
 
 TEST_F(Showroom, EveryShowroomStartGoesBackToCarZero) {
+    prefs().set_int(kCarNames[3], 1);
     open();
     ASSERT_TRUE(click("/Panel/CarButtons/Car3"));
     // The chosen car is the car of the levels that follow.
-    world().scenes().load_scene("Empty");
-    run(1);
-    ASSERT_EQ(world().scenes().active_scene_name(), "Empty");
+    leave_scene();
     EXPECT_EQ(PlayerSelectionController::currentPlayer, 3);
     open();
     EXPECT_EQ(PlayerSelectionController::currentPlayer, 0);
@@ -227,24 +226,63 @@ TEST_F(Showroom, TheArrowsStepThroughTheCarsAndStopAtTheEnds) {
     EXPECT_EQ(PlayerSelectionController::currentPlayer, 2);
 }
 
-TEST_F(Showroom, OwnershipValuesOtherThanZeroOrOneLeaveTheButtons) {
-    const int32_t values[] = {2, -1, 3, 1000};
+TEST_F(Showroom, OnlyTheOwnedValueShowsPlay) {
+    const int32_t values[] = {2, -1, 3, 1000, 0};
     for (int32_t value : values) {
-        for (bool play_shown : {true, false}) {
-            SCOPED_TRACE(testing::Message()
-                         << value << (play_shown ? " after play" : " after buy"));
+        // Whichever buttons the car before left: an owned one's or a car for sale's.
+        for (int before : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << value << " after car " << before);
             prefs().set_int(kCarNames[1], value);
             open();
-            if (!play_shown) {
-                ASSERT_TRUE(click("/Panel/CarButtons/Car2"));
-            }
-            ASSERT_EQ(active("/Panel/Play"), play_shown);
+            ASSERT_TRUE(click("/Panel/CarButtons/Car" + std::to_string(before)));
             ASSERT_TRUE(click("/Panel/CarButtons/Car1"));
-            EXPECT_EQ(active("/Panel/Play"), play_shown);
-            EXPECT_EQ(active("/Panel/Buy"), !play_shown);
+            EXPECT_FALSE(active("/Panel/Play"));
+            EXPECT_TRUE(active("/Panel/Buy"));
             EXPECT_TRUE(car(1)->active_self());
         }
     }
+    // Such a car is for sale like any other.
+    prefs().set_int(PrefKeys::UserMoney, 1500);
+    ASSERT_TRUE(click("/Panel/Buy"));
+    EXPECT_EQ(prefs().get_int(kCarNames[1]), 1);
+    EXPECT_TRUE(active("/Panel/Play"));
+    EXPECT_FALSE(active("/Panel/Buy"));
+}
+
+TEST_F(Showroom, LeavingOnACarNotOwnedGoesBackToTheLastOwnedCarShown) {
+    prefs().set_int(kCarNames[2], 1);
+    prefs().set_int(kCarNames[3], 2);
+    open();
+    // The owned car 2, then cars for sale.
+    ASSERT_TRUE(click("/Panel/CarButtons/Car2"));
+    ASSERT_TRUE(click("/Panel/CarButtons/Car4"));
+    ASSERT_TRUE(click("/Panel/CarButtons/Car3"));
+    showroom->LeaveShowroom();
+    EXPECT_EQ(PlayerSelectionController::currentPlayer, 2);
+    EXPECT_TRUE(car(2)->active_self());
+    EXPECT_FALSE(car(3)->active_self());
+    EXPECT_TRUE(active("/Panel/Play"));
+    EXPECT_TRUE(marked(2));
+
+    // Leaving on an owned car keeps it.
+    showroom->LeaveShowroom();
+    EXPECT_EQ(PlayerSelectionController::currentPlayer, 2);
+
+    // A car bought counts as shown owned.
+    prefs().set_int(PrefKeys::UserMoney, 9000);
+    ASSERT_TRUE(click("/Panel/CarButtons/Car4"));
+    ASSERT_TRUE(click("/Panel/Buy"));
+    ASSERT_TRUE(click("/Panel/CarButtons/Car1"));
+    showroom->LeaveShowroom();
+    EXPECT_EQ(PlayerSelectionController::currentPlayer, 4);
+
+    // However the menu is left, the levels after it get an owned car: here
+    // car 0, the only one shown owned on this visit.
+    open();
+    ASSERT_TRUE(click("/Panel/CarButtons/Car3"));
+    leave_scene();
+    EXPECT_EQ(PlayerSelectionController::currentPlayer, 0);
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 }
 
 TEST_F(Showroom, TheEffectHidesOneSecondOfGameTimeAfterASwitch) {
