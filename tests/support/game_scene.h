@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "app/game_types.h"
+#include "app/qa_finger.h"
 #include "app/temp_folder.h"
 #include "engine/app/application.h"
 #include "engine/core/component.h"
@@ -113,8 +114,10 @@ class GameScene : public ::testing::Test {
         EXPECT_NE(button, nullptr) << path << " has no Button";
         return button && button->interactable();
     }
-    // A press of the player: a button they cannot press (inactive, disabled
-    // or not interactable) is refused with a failure. True when it ran.
+    // A tap of the player at the button's centre, through the pointer: a
+    // button they cannot press (inactive, disabled, not interactable) or
+    // cannot reach (something else takes the tap there) is refused with a
+    // failure naming why. True when it was tapped.
     bool click(const std::string& path) {
         auto* button = component<engine::Button>(path);
         if (!button) {
@@ -123,6 +126,23 @@ class GameScene : public ::testing::Test {
         }
         if (!button->can_click()) {
             ADD_FAILURE() << path << " cannot be pressed";
+            return false;
+        }
+        if (const std::string why = finger_.why_not(world(), *button); !why.empty()) {
+            ADD_FAILURE() << why;
+            return false;
+        }
+        finger_.tap(world(), *button);
+        return true;
+    }
+
+    // The button's click without a finger, whatever covers it, for a button
+    // no player can reach (the game must still hold when one runs). True when
+    // it ran.
+    bool invoke(const std::string& path) {
+        auto* button = component<engine::Button>(path);
+        if (!button) {
+            ADD_FAILURE() << path << " has no Button";
             return false;
         }
         return button->click();
@@ -182,6 +202,7 @@ class GameScene : public ::testing::Test {
 
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<TestConsole> console_;
+    cargame::QaFinger finger_;
 };
 
 }  // namespace gametest

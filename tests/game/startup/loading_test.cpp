@@ -108,7 +108,8 @@ TEST_F(LoadingScreen, ASecondPressWhileALevelLoadsDoesNotHurryIt) {
     click("/Canvas/Play Free");
     EXPECT_TRUE(active(kScreen));
     run(0.5);
-    click("/Canvas/Play Free");
+    // The loading screen covers the button by then; pressed anyway, it does not hurry the load.
+    invoke("/Canvas/Play Free");
     EXPECT_TRUE(log.has(engine::LogLevel::Warning, "\"Free\" is already loading"));
     EXPECT_GE(seconds_until_level(5), kFullBarSeconds - 0.5 - 1e-4);
 }
