@@ -39,6 +39,7 @@ PITCH = 52
 # top-left banner; a row's centre lies this far under its title's.
 LEFT = 40
 TITLE_TO_ROW = 45
+ROW_TO_TITLE = 46
 TOP_TITLE = -115
 
 
@@ -151,9 +152,9 @@ def plate_editor():
 def garage_panel():
     body_rows = TOP_TITLE - TITLE_TO_ROW
     body = colour_group("Body", "PAINT", TOP_TITLE, swatch_row("Colour", g.BODY_FREE, 0, "Set_Color", body_rows) + premium_swatches(body_rows - 2 * PITCH))
-    rims_top = body_rows - 2 * PITCH - 46
+    rims_top = body_rows - 2 * PITCH - ROW_TO_TITLE
     rims = colour_group("Rims", "RIMS", rims_top, swatch_row("Colour", g.RIMS, 0, "set_rims_colors", rims_top - TITLE_TO_ROW))
-    windows_top = rims_top - TITLE_TO_ROW - PITCH - 46
+    windows_top = rims_top - TITLE_TO_ROW - PITCH - ROW_TO_TITLE
     windows = colour_group("Windows", "WINDOWS", windows_top, swatch_row("Colour", g.WINDOWS, 0, "Set_Windows_Color_set", windows_top - TITLE_TO_ROW))
     children = [
         label("Title", "PAINT & PLATES", rect((0.5, 1), at=(0, -124), size=(600, 60)), font=46),
