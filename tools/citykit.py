@@ -322,7 +322,11 @@ def label(name, text, layout, font=30, colour=(1, 1, 1, 1), align="middle_center
 
 
 def panel(name, children, colour=(0.07, 0.09, 0.15, 0.9), active=False):
-    o = {"prefab": "ui_panel", "name": name, "components": [{"type": "Image", "fields": {"color": list(colour)}}], "children": children}
+    fields = {"color": list(colour)}
+    if colour[3] == 0:
+        # A see-through backdrop takes no taps: what shows through stays in reach.
+        fields["raycast_target"] = False
+    o = {"prefab": "ui_panel", "name": name, "components": [{"type": "Image", "fields": fields}], "children": children}
     if not active:
         o["active"] = False
     return o

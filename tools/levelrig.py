@@ -231,7 +231,7 @@ def hud(manager_type, levels, extra):
                 "name": "Camera%d" % k,
                 "active": False,
                 "components": [
-                    rect(top_left, at=(250, -60), size=(150, 64)),
+                    rect(top_left, at=(205, -60), size=(130, 64)),
                     {"type": "Image", "fields": {"color": [0.2, 0.3, 0.45, 0.85]}},
                     {"type": SWITCHERS[k], "fields": {"cam1": "/Driving Camera", "cam2": "/Cars/Car%d/Views/Bonnet" % k, "cam3": "/Cars/Car%d/Views/Wheel" % k, "cam4": "/Cars/Car%d/Views/Side" % k, "cam5": "/Cars/Car%d/Views/Top" % k}},
                     {"type": "Button", "fields": {"on_click": [binding(CANVAS + "/HUD/Camera%d#%s" % (k, SWITCHERS[k]), "cam_car1")]}},
@@ -241,8 +241,10 @@ def hud(manager_type, levels, extra):
         )
     items = [
         button("Pause", "II", rect(top_left, at=(70, -60), size=(90, 64)), colour=(0.1, 0.12, 0.2, 0.85), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "PauseGame")]),
-        button("Near", "NEAR", rect(top_left, at=(410, -60), size=(130, 64)), colour=(0.2, 0.3, 0.45, 0.85), font=24, on_click=[binding(view, "Gare")]),
-        button("Far", "FAR", rect(top_left, at=(550, -60), size=(110, 64)), colour=(0.2, 0.3, 0.45, 0.85), font=24, on_click=[binding(view, "revrr")]),
+        # The camera's distance under the pause and camera buttons: the top
+        # banner takes the middle of the top edge.
+        button("Near", "NEAR", rect(top_left, at=(80, -140), size=(110, 64)), colour=(0.2, 0.3, 0.45, 0.85), font=24, on_click=[binding(view, "Gare")]),
+        button("Far", "FAR", rect(top_left, at=(200, -140), size=(110, 64)), colour=(0.2, 0.3, 0.45, 0.85), font=24, on_click=[binding(view, "revrr")]),
         button(
             "AirBrake",
             "AIR BRAKE",
@@ -254,8 +256,18 @@ def hud(manager_type, levels, extra):
         ),
     ]
     if levels:
-        items.append(label("Level", "", rect((0.5, 1), at=(0, -50), size=(400, 50)), font=30))
+        items.append(label("Level", "", rect((0.5, 1), at=(0, -140), size=(360, 44)), font=30))
     return obj("HUD", components=[rect((0, 0), (1, 1), size=(0, 0))], children=cams + items + extra)
+
+
+# The panels of a level keep to the right of the bottom-left banner that
+# shows with them, in a column this far right of the middle, and their titles
+# under the top banner.
+PANEL_X = 250
+
+
+def panel_title(text, size, font, colour=(1, 1, 1, 1)):
+    return label("Title", text, rect((0.5, 1), at=(PANEL_X, -145), size=size), font=font, colour=colour)
 
 
 def pause_panel(m, with_levels, control_op):
@@ -266,25 +278,29 @@ def pause_panel(m, with_levels, control_op):
         ("Controls", "CONTROLS", control_op, (0.25, 0.45, 0.7, 1)),
         ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1)),
     ]
-    children = [label("Title", "PAUSED", rect(at=(0, 200), size=(600, 80)), font=56)]
+    children = [panel_title("PAUSED", (600, 60), 56)]
     for n, (name, text, op, colour) in enumerate(buttons):
-        children.append(button(name, text, rect(at=(0, 90 - n * 90), size=(320, 72)), colour=colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
+        children.append(button(name, text, rect(at=(PANEL_X, 110 - n * 80), size=(320, 66)), colour=colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
     quality = []
     for level, text in enumerate(["LOW", "MEDIUM", "HIGH"]):
-        quality.append(button("Quality%d" % level, text, rect(at=(-170 + 170 * level, -280), size=(150, 56)), colour=(0.3, 0.32, 0.38, 1), font=24, on_click=[binding(m, "GraphicChange", level * 2 + 1)]))
+        quality.append(button("Quality%d" % level, text, rect(at=(PANEL_X - 170 + 170 * level, -225), size=(150, 56)), colour=(0.3, 0.32, 0.38, 1), font=24, on_click=[binding(m, "GraphicChange", level * 2 + 1)]))
     if with_levels:
         children += quality
     return panel("Pause", children)
 
 
 def result_panel(name, title, colour, m, next_button):
-    children = [label("Title", title, rect(at=(0, 170), size=(800, 90)), font=60, colour=colour)]
+    children = [panel_title(title, (700, 70), 60, colour)]
+    rows = []
     if next_button:
-        children.append(label("Reward", "+800 COINS   +100 TOKENS", rect(at=(0, 80), size=(700, 60)), font=38, colour=(1, 0.9, 0.45, 1)))
-        children.append(button("Next", "NEXT", rect(at=(0, -30), size=(320, 76)), colour=(0.2, 0.7, 0.35, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Next")]))
-    children.append(button("Restart", "RESTART", rect(at=(-180, -140), size=(300, 72)), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Restart")]))
+        children.append(label("Reward", "+800 COINS   +100 TOKENS", rect(at=(PANEL_X, 80), size=(640, 50)), font=38, colour=(1, 0.9, 0.45, 1)))
+        rows.append(("Next", "NEXT", "Next", (0.2, 0.7, 0.35, 1)))
+    rows.append(("Restart", "RESTART", "Restart", None))
     # Named Back: at the end of a level the phone's back button goes home.
-    children.append(button("Back", "HOME", rect(at=(180, -140), size=(300, 72)), colour=(0.55, 0.18, 0.18, 1), on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, "Home")]))
+    rows.append(("Back", "HOME", "Home", (0.55, 0.18, 0.18, 1)))
+    top = 0 if next_button else 40
+    for n, (button_name, text, op, button_colour) in enumerate(rows):
+        children.append(button(button_name, text, rect(at=(PANEL_X, top - n * 95), size=(320, 72)), colour=button_colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
     return panel(name, children)
 
 
@@ -299,13 +315,13 @@ def canvas(manager_type, levels, style):
             {"type": "Tween", "fields": {"property": "color", "from_color": [0, 0, 0, 1], "to_color": [0, 0, 0, 0], "duration": 1.2}},
         ],
     }
-    ad_loading = panel("AdLoading", [label("Text", "LOADING AD...", rect(size=(600, 80)), font=44)], colour=(0, 0, 0, 0.75))
+    ad_loading = panel("AdLoading", [label("Text", "LOADING AD...", rect(at=(PANEL_X, 0), size=(600, 80)), font=44)], colour=(0, 0, 0, 0.75))
     loading = {
         "prefab": "ui_panel",
         "name": "Loading",
         "active": False,
         "components": [{"type": "Image", "fields": {"sprite": "loading_background", "color": [1, 1, 1, 1]}}],
-        "children": [label("Text", "LOADING...", rect((0.5, 0), at=(0, 80), size=(600, 80)), font=44)],
+        "children": [label("Text", "LOADING...", rect((1, 0), at=(-330, 80), size=(600, 80)), font=44)],
     }
     children = [controls(), hud(manager_type, levels, style.hud_extra), fade]
     children.append(pause_panel(m, levels, style.control_op))

@@ -37,6 +37,12 @@ NO_TOKENS = SHOP_PANEL + "/NoTokens"
 PLAIN_PAINT = "NewTexture"
 SWATCH = 44
 PITCH = 52
+# The colour and item columns hang from the top-left corner, under the
+# top-left banner; a row's centre lies this far under its title's.
+LEFT = 40
+TITLE_TO_ROW = 45
+ROW_TO_TITLE = 46
+TOP_TITLE = -115
 
 
 def activator(path, on):
@@ -50,11 +56,11 @@ def image(sprite=None, colour=(1, 1, 1, 1)):
     return {"type": "Image", "fields": fields}
 
 
-def balance_pill(panel_path, at):
-    """The shop's balance with its own name and icon."""
+def balance_pill(panel_path, at, corner=(1, 1)):
+    """The shop's balance with its own name and icon, in a corner of the screen."""
     return obj(
         "Tokens",
-        components=[rect((1, 1), pivot=(1, 1), at=at, size=(250, 56)), image("pill", (0, 0, 0, 0.55)), {"type": "ShopBalanceText", "fields": {"label": panel_path + "/Tokens/Amount#Text"}}],
+        components=[rect(corner, pivot=corner, at=at, size=(250, 56)), image("pill", (0, 0, 0, 0.55)), {"type": "ShopBalanceText", "fields": {"label": panel_path + "/Tokens/Amount#Text"}}],
         children=[
             obj("Icon", components=[rect((0, 0.5), at=(30, 0), size=(40, 40)), image("icon_token")]),
             obj("Amount", components=[rect((0.22, 0), (1, 1), size=(-16, 0)), {"type": "Text", "fields": {"text": "0", "font_size": 30, "color": [0.72, 0.78, 1, 1], "alignment": "middle_right"}}]),
@@ -66,17 +72,21 @@ def balance_pill(panel_path, at):
 # ---------------------------------------------------------------- garage
 
 
-def swatch_row(prefix, colours, first_index, component, top, left=-600):
+def cell_rect(column, y):
+    """A swatch of the left column, by column and height from the top."""
+    return rect((0, 1), at=(LEFT + SWATCH / 2 + column * PITCH, y), size=(SWATCH, SWATCH))
+
+
+def swatch_row(prefix, colours, first_index, component, top):
     """Colour buttons in rows of six, each calling the part's Set_Color_ with
     its palette index."""
     cells = []
     for n, c in enumerate(colours):
-        at = (left + SWATCH / 2 + (n % 6) * PITCH, top - (n // 6) * PITCH)
         cells.append(
             button(
                 "%s%d" % (prefix, n),
                 "",
-                rect(at=at, size=(SWATCH, SWATCH)),
+                cell_rect(n % 6, top - (n // 6) * PITCH),
                 colour=c,
                 sprite="swatch",
                 on_click=[CLICK, binding(LOOKS + "#" + component, "Set_Color_", first_index + n)],
@@ -85,7 +95,7 @@ def swatch_row(prefix, colours, first_index, component, top, left=-600):
     return cells
 
 
-def premium_swatches(top, left=-600):
+def premium_swatches(top):
     """The shop's colours in the garage: each usable for a car once the shop
     has sold it for that car."""
     cells = []
@@ -95,7 +105,7 @@ def premium_swatches(top, left=-600):
         cell = button(
             name,
             "",
-            rect(at=(left + SWATCH / 2 + n * PITCH, top), size=(SWATCH, SWATCH)),
+            cell_rect(n, top),
             colour=c,
             sprite="swatch",
             on_click=[CLICK, binding(LOOKS + "#Set_Color", "Set_Color_", len(g.BODY_FREE) + n)],
@@ -106,16 +116,20 @@ def premium_swatches(top, left=-600):
     return cells
 
 
+def column_title(name, text, top):
+    return label(name, text, rect((0, 1), at=(LEFT + 160, top), size=(320, 30)), font=22, colour=(0.85, 0.88, 0.95, 1), align="middle_left")
+
+
 def colour_group(name, title, top, cells):
-    return obj(name, components=[rect(at=(0, 0), size=(1280, 720))], children=[label("Title", title, rect(at=(-600 + 160, top), size=(320, 30)), font=22, colour=(0.85, 0.88, 0.95, 1), align="middle_left")] + cells)
+    return obj(name, components=[rect((0, 0), (1, 1), size=(0, 0))], children=[column_title("Title", title, top)] + cells)
 
 
 def plate_editor():
     """The number plate: six letters, each its own letter set, stepped by the
-    buttons above and below it, over a plate of two looks."""
-    plate_at = (430, 60)
+    buttons above and below it, over a plate of two looks switched by the
+    arrows beside it; at the bottom of the screen, under the car."""
     styles = [obj("Style%d" % n, components=[rect(at=(0, 0), size=(390, 84)), image(sprite)], active=n == 0) for n, sprite in enumerate(("plate_white", "plate_yellow"))]
-    children = [label("Title", "NUMBER PLATE", rect(at=(0, 150), size=(390, 36)), font=26, colour=(0.85, 0.88, 0.95, 1))]
+    children = [label("Title", "NUMBER PLATE", rect(at=(0, 112), size=(390, 36)), font=26, colour=(0.85, 0.88, 0.95, 1))]
     children.append(obj("Styles", components=[rect(at=(0, 0), size=(390, 84))], children=styles))
     letters = []
     scale = 390 / g.PLATE_PIXELS[0]
@@ -123,37 +137,37 @@ def plate_editor():
         x = (g.PLATE_FIRST_SLOT + k * g.PLATE_SLOT_WIDTH) * scale
         letters.append(obj("L%d" % k, components=[rect(at=(x, 0), size=(50, 80)), {"type": "RichText", "fields": {"text": "A", "font_size": 62, "color": [0.08, 0.08, 0.1, 1], "alignment": "middle_center"}}]))
         manager = "/Plate Managers#AlphabetManager" + ("" if k == 0 else str(k))
-        children.append(button("Up%d" % k, "+", rect(at=(x, 78), size=(46, 46)), sprite="button_square", colour=(0.25, 0.45, 0.8, 1), on_click=[CLICK, binding(manager, "NextAlphabet")]))
-        children.append(button("Down%d" % k, "-", rect(at=(x, -78), size=(46, 46)), sprite="button_square", colour=(0.25, 0.45, 0.8, 1), on_click=[CLICK, binding(manager, "PreviousAlphabet")]))
+        children.append(button("Up%d" % k, "+", rect(at=(x, 68), size=(46, 46)), sprite="button_square", colour=(0.25, 0.45, 0.8, 1), on_click=[CLICK, binding(manager, "NextAlphabet")]))
+        children.append(button("Down%d" % k, "-", rect(at=(x, -68), size=(46, 46)), sprite="button_square", colour=(0.25, 0.45, 0.8, 1), on_click=[CLICK, binding(manager, "PreviousAlphabet")]))
     children.append(obj("Letters", components=[rect(at=(0, 0), size=(390, 84))], children=letters))
     styles_path = GARAGE + "/Plate/Styles/"
     things = [styles_path + "Style%d" % n for n in range(2)]
-    children.append(button("PrevStyle", "<", rect(at=(-110, -150), size=(60, 52)), sprite="button_square", on_click=[CLICK, binding(GARAGE + "/Plate#AlphabetManager6", "PreviousThing")]))
-    children.append(label("StyleName", "PLATE STYLE", rect(at=(0, -150), size=(160, 40)), font=20))
-    children.append(button("NextStyle", ">", rect(at=(110, -150), size=(60, 52)), sprite="button_square", on_click=[CLICK, binding(GARAGE + "/Plate#AlphabetManager6", "NextThing")]))
+    children.append(button("PrevStyle", "<", rect(at=(-235, 0), size=(60, 52)), sprite="button_square", on_click=[CLICK, binding(GARAGE + "/Plate#AlphabetManager6", "PreviousThing")]))
+    children.append(button("NextStyle", ">", rect(at=(235, 0), size=(60, 52)), sprite="button_square", on_click=[CLICK, binding(GARAGE + "/Plate#AlphabetManager6", "NextThing")]))
     return obj(
         "Plate",
-        components=[rect(at=plate_at, size=(400, 360)), {"type": "AlphabetManager6", "fields": {"originalThings": things, "duplicateThings": things}}],
+        components=[rect((0.5, 0), pivot=(0.5, 0), at=(0, 20), size=(540, 260)), {"type": "AlphabetManager6", "fields": {"originalThings": things, "duplicateThings": things}}],
         children=children,
     )
 
 
 def garage_panel():
-    body_top = 250
-    body = colour_group("Body", "PAINT", body_top, swatch_row("Colour", g.BODY_FREE, 0, "Set_Color", body_top - 40) + premium_swatches(body_top - 40 - 2 * PITCH))
-    rims_top = body_top - 40 - 3 * PITCH - 30
-    rims = colour_group("Rims", "RIMS", rims_top, swatch_row("Colour", g.RIMS, 0, "set_rims_colors", rims_top - 40))
-    windows_top = rims_top - 40 - 2 * PITCH - 30
-    windows = colour_group("Windows", "WINDOWS", windows_top, swatch_row("Colour", g.WINDOWS, 0, "Set_Windows_Color_set", windows_top - 40))
+    body_rows = TOP_TITLE - TITLE_TO_ROW
+    body = colour_group("Body", "PAINT", TOP_TITLE, swatch_row("Colour", g.BODY_FREE, 0, "Set_Color", body_rows) + premium_swatches(body_rows - 2 * PITCH))
+    rims_top = body_rows - 2 * PITCH - ROW_TO_TITLE
+    rims = colour_group("Rims", "RIMS", rims_top, swatch_row("Colour", g.RIMS, 0, "set_rims_colors", rims_top - TITLE_TO_ROW))
+    windows_top = rims_top - TITLE_TO_ROW - PITCH - ROW_TO_TITLE
+    windows = colour_group("Windows", "WINDOWS", windows_top, swatch_row("Colour", g.WINDOWS, 0, "Set_Windows_Color_set", windows_top - TITLE_TO_ROW))
     children = [
-        label("Title", "PAINT & PLATES", rect(at=(0, 300), size=(700, 70)), font=46),
+        label("Title", "PAINT & PLATES", rect((0.5, 1), at=(0, -124), size=(600, 60)), font=46),
         {"prefab": "ui_coins", "name": "Coins"},
-        balance_pill(GARAGE, (-24, -90)),
+        # The coins take the top-right corner under the banner.
+        balance_pill(GARAGE, (-24, 24), corner=(1, 0)),
         body,
         rims,
         windows,
         plate_editor(),
-        button("Back", "BACK", rect(at=(-520, -300), size=(180, 64)), sprite="button_back", colour=(0.55, 0.18, 0.18, 1), on_click=[CLICK, activator(GARAGE, False), activator(PLAYERS, True)]),
+        button("Back", "BACK", rect((0, 0), at=(120, 60), size=(180, 64)), sprite="button_back", colour=(0.55, 0.18, 0.18, 1), on_click=[CLICK, activator(GARAGE, False), activator(PLAYERS, True)]),
     ]
     o = panel("GaragePanel", children, colour=(0.07, 0.09, 0.15, 0))
     o["components"].append({"type": "ObjectActivator"})
@@ -185,7 +199,7 @@ def hide_all_items():
     return [activator(items_path(c), False) for c in range(g.CAR_COUNT)]
 
 
-def item_cell(car, kind, n, at, face):
+def item_cell(car, kind, n, layout, face):
     """One item: the button that tries it on the car (and puts it on the
     player's car once bought; colours go on in the garage), its lock and its
     price tag, which buys it. Rim design 0 is the car's own: no lock, no
@@ -197,7 +211,7 @@ def item_cell(car, kind, n, at, face):
         "Color": [binding(SHOP + "#T_ColorSelection", "SelectColor", n)],
         "Txtures": [binding(SHOP + "#T_TextureSelection", "SelectTexture", n), binding(LOOKS + "#ShopLoadout", "WearPattern", n)],
     }[kind]
-    cell = button(name, "", rect(at=at, size=(SWATCH, SWATCH)), on_click=[CLICK] + tries, **face)
+    cell = button(name, "", layout, on_click=[CLICK] + tries, **face)
     cell.setdefault("children", [])
     price = {"Ring": g.RIM_PRICES, "Color": g.COLOUR_PRICES, "Txtures": g.PATTERN_PRICES}[kind][n]
     if kind == "Ring" and n == 0:
@@ -227,29 +241,29 @@ def item_cell(car, kind, n, at, face):
 
 
 def item_rows(car):
-    """The car's items on the right of the screen: rims in two rows, then the
-    colours, then the patterns."""
-    left, top, row = 270, 250, 82
-    children = [label("RimsTitle", "RIM DESIGNS", rect(at=(left + 160, top), size=(320, 30)), font=22, colour=(0.85, 0.88, 0.95, 1), align="middle_left")]
+    """The car's items in the left column, as the garage's colours: rims in
+    two rows, then the colours, then the patterns, each over its price tag."""
+    row = 82
+    top = TOP_TITLE
+    children = [column_title("RimsTitle", "RIM DESIGNS", top)]
     for n in range(len(g.RIM_DESIGNS)):
-        at = (left + SWATCH / 2 + (n % 7) * PITCH, top - 44 - (n // 7) * row)
-        children.append(item_cell(car, "Ring", n, at, {"sprite": g.RIM_DESIGNS[n], "colour": (1, 1, 1, 1)}))
-    top -= 44 + 2 * row
-    children.append(label("ColoursTitle", "SPECIAL PAINT", rect(at=(left + 160, top), size=(320, 30)), font=22, colour=(0.85, 0.88, 0.95, 1), align="middle_left"))
+        children.append(item_cell(car, "Ring", n, cell_rect(n % 7, top - TITLE_TO_ROW - (n // 7) * row), {"sprite": g.RIM_DESIGNS[n], "colour": (1, 1, 1, 1)}))
+    top -= TITLE_TO_ROW + row + 76
+    children.append(column_title("ColoursTitle", "SPECIAL PAINT", top))
     for n, c in enumerate(g.BODY_SHOP):
-        children.append(item_cell(car, "Color", n, (left + SWATCH / 2 + n * PITCH, top - 44), {"sprite": "swatch", "colour": c}))
-    top -= 44 + row
-    children.append(label("PatternsTitle", "PATTERNS", rect(at=(left + 160, top), size=(320, 30)), font=22, colour=(0.85, 0.88, 0.95, 1), align="middle_left"))
+        children.append(item_cell(car, "Color", n, cell_rect(n, top - TITLE_TO_ROW), {"sprite": "swatch", "colour": c}))
+    top -= TITLE_TO_ROW + 76
+    children.append(column_title("PatternsTitle", "PATTERNS", top))
     for n, sprite in enumerate(g.PATTERNS):
-        children.append(item_cell(car, "Txtures", n, (left + SWATCH / 2 + n * PITCH, top - 44), {"sprite": sprite, "colour": (1, 1, 1, 1)}))
-    children.append(plain_paint_cell(left + SWATCH / 2 + len(g.PATTERNS) * PITCH, top - 44))
+        children.append(item_cell(car, "Txtures", n, cell_rect(n, top - TITLE_TO_ROW), {"sprite": sprite, "colour": (1, 1, 1, 1)}))
+    children.append(plain_paint_cell(cell_rect(len(g.PATTERNS), top - TITLE_TO_ROW)))
     return obj("Items", active=False, components=[{"type": "Canvas", "fields": {"sort_order": 1}}, {"type": "ObjectActivator"}], children=children)
 
 
-def plain_paint_cell(x, y):
+def plain_paint_cell(layout):
     """The car's own paint after the patterns: free, no lock, no price."""
     tries = [binding(SHOP + "#T_TextureSelection", "SelectTexture", len(g.PATTERNS)), binding(LOOKS + "#ShopLoadout", "WearPlainPaint")]
-    cell = button("PlainPaint", "", rect(at=(x, y), size=(SWATCH, SWATCH)), sprite="swatch", colour=(1, 1, 1, 1), on_click=[CLICK] + tries)
+    cell = button("PlainPaint", "", layout, sprite="swatch", colour=(1, 1, 1, 1), on_click=[CLICK] + tries)
     cell.setdefault("children", []).append(label("Name", "PLAIN", rect(at=(0, -36), size=(SWATCH + 6, 24)), font=14, colour=(0.85, 0.88, 0.95, 1)))
     return cell
 
@@ -315,7 +329,7 @@ def shop_stand():
             {"type": "T_RingSelection"},
         ],
         children=[
-            obj("Shop Camera", position=(-3.6, 1.9, 5.4), rotation=(12, 150, 0), components=[{"type": "Camera", "fields": {"field_of_view": 50, "depth": 2, "clear_color": [0.1, 0.12, 0.18, 1]}}]),
+            obj("Shop Camera", position=(-3.6, 1.9, 5.4), rotation=(12, 140, 0), components=[{"type": "Camera", "fields": {"field_of_view": 50, "depth": 2, "clear_color": [0.1, 0.12, 0.18, 1]}}]),
             obj("Floor", position=(0, -0.1, 0), scale=(8, 0.2, 8), components=[renderer("cube", "showroom_floor")]),
             obj("Stand", children=[shop_car(c) for c in range(g.CAR_COUNT)]),
         ],
@@ -326,16 +340,16 @@ def shop_panel():
     names = ["HATCH", "SEDAN", "COUPE", "ROADSTER", "GT"]
     cars = []
     for c, name in enumerate(names):
-        cars.append(button("Car%d" % c, name, rect(at=(-560 + c * 150, -200), size=(140, 56)), colour=(0.2, 0.24, 0.34, 1), font=22, on_click=[CLICK] + hide_all_items() + [binding(SHOP + "#VehicleSelect", "SelectCar", c)]))
+        cars.append(button("Car%d" % c, name, rect((0.5, 0), at=(-300 + c * 150, 60), size=(140, 56)), colour=(0.2, 0.24, 0.34, 1), font=22, on_click=[CLICK] + hide_all_items() + [binding(SHOP + "#VehicleSelect", "SelectCar", c)]))
     children = [
-        label("Title", "SHOP", rect(at=(0, 300), size=(600, 70)), font=52),
-        balance_pill(SHOP_PANEL, (-24, -24)),
-        obj("Cars", components=[rect(at=(0, 0), size=(1280, 720))], children=cars),
-        label("Price", "", rect(at=(-330, -120), size=(300, 50)), font=34, colour=(0.72, 0.78, 1, 1)),
+        label("Title", "SHOP", rect((0.5, 1), at=(0, -124), size=(300, 60)), font=52),
+        balance_pill(SHOP_PANEL, (-24, -100)),
+        obj("Cars", components=[rect((0, 0), (1, 1), size=(0, 0))], children=cars),
+        label("Price", "", rect((0.5, 0), at=(120, 150), size=(300, 50)), font=34, colour=(0.72, 0.78, 1, 1)),
         obj("Lock", components=[rect(at=(-330, 40), size=(96, 96)), image("icon_lock", (1, 1, 1, 0.9))]),
-        button("Buy", "BUY CAR", rect(at=(-90, -120), size=(200, 64)), colour=(0.45, 0.35, 0.85, 1), on_click=[CLICK, binding(SHOP + "#VehicleSelect", "BuyCar")]),
-        button("Customise", "CUSTOMISE", rect(at=(-90, -120), size=(200, 64)), colour=(0.2, 0.7, 0.35, 1), active=False, on_click=[CLICK] + [activator(items_path(c), True) for c in range(g.CAR_COUNT)]),
-        button("Back", "BACK", rect(at=(-520, -300), size=(180, 64)), sprite="button_back", colour=(0.55, 0.18, 0.18, 1), on_click=[CLICK, binding(LOOKS + "#ShopLoadout", "ApplyPurchases"), activator(SHOP_PANEL, False), activator(SHOP, False), activator(PLAYERS, True)]),
+        button("Buy", "BUY CAR", rect((0.5, 0), at=(370, 150), size=(200, 64)), colour=(0.45, 0.35, 0.85, 1), on_click=[CLICK, binding(SHOP + "#VehicleSelect", "BuyCar")]),
+        button("Customise", "CUSTOMISE", rect((0.5, 0), at=(370, 150), size=(200, 64)), colour=(0.2, 0.7, 0.35, 1), active=False, on_click=[CLICK] + [activator(items_path(c), True) for c in range(g.CAR_COUNT)]),
+        button("Back", "BACK", rect((0, 0), at=(120, 60), size=(180, 64)), sprite="button_back", colour=(0.55, 0.18, 0.18, 1), on_click=[CLICK, binding(LOOKS + "#ShopLoadout", "ApplyPurchases"), activator(SHOP_PANEL, False), activator(SHOP, False), activator(PLAYERS, True)]),
         panel("NoTokens", [label("Message", "NOT ENOUGH TOKENS", rect(at=(0, 0), size=(800, 80)), font=44, colour=(1, 0.8, 0.4, 1))], colour=(0, 0, 0, 0.7)),
     ]
     o = panel("ShopPanel", children, colour=(0.07, 0.09, 0.15, 0))
@@ -345,8 +359,8 @@ def shop_panel():
 
 def players_panel_buttons():
     return [
-        button("Paint", "PAINT", rect(at=(-300, -300), size=(200, 64)), colour=(0.25, 0.45, 0.8, 1), on_click=[CLICK, activator(PLAYERS, False), activator(GARAGE, True)]),
-        button("Shop", "SHOP", rect(at=(-80, -300), size=(200, 64)), colour=(0.45, 0.35, 0.85, 1), on_click=[CLICK, activator(PLAYERS, False), activator(SHOP_PANEL, True), activator(SHOP, True)]),
+        button("Paint", "PAINT", rect((0.5, 0), at=(-300, 60), size=(200, 64)), colour=(0.25, 0.45, 0.8, 1), on_click=[CLICK, activator(PLAYERS, False), activator(GARAGE, True)]),
+        button("Shop", "SHOP", rect((0.5, 0), at=(-80, 60), size=(200, 64)), colour=(0.45, 0.35, 0.85, 1), on_click=[CLICK, activator(PLAYERS, False), activator(SHOP_PANEL, True), activator(SHOP, True)]),
     ]
 
 

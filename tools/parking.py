@@ -42,7 +42,8 @@ PARKING = Style(
     hud_extra=[
         obj(
             "Hits",
-            components=[rect((0.5, 1), at=(0, -110), size=(260, 60))],
+            # Under the level's name, clear of the top banner.
+            components=[rect((0.5, 1), at=(0, -195), size=(260, 60))],
             children=[
                 label("Title", "HITS", rect((0, 0), (0.5, 1), size=(0, 0)), font=28, colour=(1, 0.85, 0.5, 1), align="middle_right"),
                 label("Count", "", rect((0.5, 0), (1, 1), at=(12, 0), size=(0, 0)), font=36, align="middle_left"),

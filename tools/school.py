@@ -37,7 +37,7 @@ def flat_image(colour):
     return {"type": "Image", "fields": {"color": list(colour), "raycast_target": False}}
 
 
-def verdict_sign(name, text, colour, at_y=-190, size=(560, 90)):
+def verdict_sign(name, text, colour, at_y=-215, size=(560, 90)):
     """A sign on the HUD, hidden until the rules show it."""
     sign = panel(name, [label("Text", text, rect(size=(520, 70)), font=40)], colour=colour)
     sign["components"] = [rect((0.5, 1), at=(0, at_y), size=size), flat_image(colour)]
@@ -53,7 +53,7 @@ SCHOOL = Style(
     hud_extra=[
         verdict_sign("RuleFollow", "RULE FOLLOWED", (0.15, 0.6, 0.25, 0.92)),
         verdict_sign("RuleNotFollow", "RULE NOT FOLLOWED", (0.75, 0.15, 0.12, 0.92)),
-        verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92), at_y=-290, size=(640, 80)),
+        verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92), at_y=-310, size=(640, 80)),
         light_image("Red", (1, 0.15, 0.1, 1), -200),
         light_image("Green", (0.2, 1, 0.35, 1), -200),
     ],
