@@ -133,10 +133,12 @@ void DesktopRunner::handle_keys() {
     if (input.key_pressed(engine::Key::F11)) window_.toggle_fullscreen();
     // F2 lets the autopilot drive the level, or hands the car back.
     if (input.key_pressed(engine::Key::F2)) toggle_autopilot(app_.world());
+    const glm::vec2 screen(window_.drawable_size());
     // Esc is the phone's back button: it presses the back or pause button
-    // the player can see.
-    if (input.key_pressed(engine::Key::Escape))
-        press_back_button(app_.world(), glm::vec2(window_.drawable_size()));
+    // the player can see (on the main menu, the quit button).
+    if (input.key_pressed(engine::Key::Escape)) press_back_button(app_.world(), screen);
+    // C does what the camera button on screen does: the next view of the car.
+    if (input.key_pressed(engine::Key::C)) press_camera_button(app_.world(), screen);
 }
 
 void DesktopRunner::draw() {

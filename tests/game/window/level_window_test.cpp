@@ -98,6 +98,29 @@ TEST_F(LevelWindow, TheOnScreenPedalDrivesWhileHeldAndEscResumesFromThePause) {
     EXPECT_TRUE(active("/Canvas/Controls"));
 }
 
+// C is the camera button: each press shows the next view of the car, as the
+// button on screen does, and it does nothing while the pause panel covers it.
+TEST_F(LevelWindow, CStepsThroughTheViewsAsTheCameraButtonDoes) {
+    ASSERT_TRUE(ready());
+    open("Driving", 0, 2);
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Driving Camera"));
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Cars/Car2/Views/Bonnet"));
+    EXPECT_FALSE(active("/Driving Camera"));
+    mouse_click(middle_of("/Canvas/HUD/Camera2"));
+    EXPECT_TRUE(active("/Cars/Car2/Views/Wheel"));
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Cars/Car2/Views/Side"));
+
+    mouse_click(middle_of("/Canvas/HUD/Pause"));
+    draw_for(4.2);
+    ASSERT_TRUE(active("/Canvas/Pause"));
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Cars/Car2/Views/Side"));
+    EXPECT_FALSE(active("/Cars/Car2/Views/Top"));
+}
+
 // F2 lets the autopilot drive while the player watches, and hands the car
 // back when pressed again.
 TEST_F(LevelWindow, FTwoLetsTheAutopilotDriveAndTakesItBack) {
