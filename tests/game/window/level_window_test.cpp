@@ -29,6 +29,13 @@ class LevelWindow : public WindowScene {
         draw_for(1.5);
     }
 
+    // The HUD's pause button, and the 4 s until the pause panel shows.
+    void pause_the_level() {
+        mouse_click(middle_of("/Canvas/HUD/Pause"));
+        draw_for(4.2);
+        ASSERT_TRUE(active("/Canvas/Pause"));
+    }
+
     // The camera button pressed on to the view from above, a picture taken,
     // and on round to the driving camera.
     void look_from_above(int car) {
@@ -90,9 +97,7 @@ TEST_F(LevelWindow, TheOnScreenPedalDrivesWhileHeldAndEscResumesFromThePause) {
     EXPECT_GT(car->speed(), 15) << "the held pedal did not drive";
     EXPECT_EQ(car->throttle(), 0) << "the pedal stuck after the finger left";
 
-    mouse_click(middle_of("/Canvas/HUD/Pause"));
-    draw_for(4.2);
-    ASSERT_TRUE(active("/Canvas/Pause"));
+    pause_the_level();
     key_press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(active("/Canvas/Pause"));
     EXPECT_TRUE(active("/Canvas/Controls"));
@@ -113,9 +118,7 @@ TEST_F(LevelWindow, CStepsThroughTheViewsAsTheCameraButtonDoes) {
     key_press(SDL_SCANCODE_C);
     EXPECT_TRUE(active("/Cars/Car2/Views/Side"));
 
-    mouse_click(middle_of("/Canvas/HUD/Pause"));
-    draw_for(4.2);
-    ASSERT_TRUE(active("/Canvas/Pause"));
+    pause_the_level();
     key_press(SDL_SCANCODE_C);
     EXPECT_TRUE(active("/Cars/Car2/Views/Side"));
     EXPECT_FALSE(active("/Cars/Car2/Views/Top"));
