@@ -1,7 +1,6 @@
 #include "app/back_button.h"
 
 #include <array>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -16,9 +15,13 @@ namespace cargame {
 namespace {
 
 constexpr std::array<std::string_view, 3> kBackNames = {"Back", "Pause", "Close"};
+// Back on the main menu, where there is nothing to go back to: the question
+// whether to quit.
+constexpr std::array<std::string_view, 1> kRootNames = {"Quit"};
+constexpr std::array<std::string_view, 1> kCameraNames = {"Camera"};
 
-bool is_back_name(std::string_view name) {
-    for (std::string_view word : kBackNames)
+bool has_name(std::string_view name, std::span<const std::string_view> names) {
+    for (std::string_view word : names)
         if (name.substr(0, word.size()) == word) return true;
     return false;
 }
@@ -28,15 +31,20 @@ struct Candidate {
     glm::vec2 middle;
 };
 
+bool click(engine::Button* button) {
+    return button && button->click();
+}
+
 }  // namespace
 
-engine::Button* visible_back_button(engine::World& world, glm::vec2 screen_size) {
+engine::Button* visible_button_named(engine::World& world, glm::vec2 screen_size,
+                                     std::span<const std::string_view> names) {
     engine::Canvas::set_root_screen_sizes(world, screen_size);
     std::vector<Candidate> candidates;
     engine::walk_canvases(
-        world, [&candidates](const engine::GameObject& object, const engine::Rect& rect) {
+        world, [&candidates, names](const engine::GameObject& object, const engine::Rect& rect) {
             engine::Button* button = object.get_component<engine::Button>();
-            if (button && button->can_click() && is_back_name(object.name()))
+            if (button && button->can_click() && has_name(object.name(), names))
                 candidates.push_back({button, {rect.x + rect.width / 2, rect.y + rect.height / 2}});
         });
     // Drawn last is on top.
@@ -49,9 +57,17 @@ engine::Button* visible_back_button(engine::World& world, glm::vec2 screen_size)
     return nullptr;
 }
 
+engine::Button* visible_back_button(engine::World& world, glm::vec2 screen_size) {
+    return visible_button_named(world, screen_size, kBackNames);
+}
+
 bool press_back_button(engine::World& world, glm::vec2 screen_size) {
-    engine::Button* button = visible_back_button(world, screen_size);
-    return button && button->click();
+    engine::Button* back = visible_back_button(world, screen_size);
+    return click(back ? back : visible_button_named(world, screen_size, kRootNames));
+}
+
+bool press_camera_button(engine::World& world, glm::vec2 screen_size) {
+    return click(visible_button_named(world, screen_size, kCameraNames));
 }
 
 }  // namespace cargame

@@ -1,8 +1,14 @@
 #pragma once
-// The phone's back button on the desktop (Esc): it presses the back, pause or
-// close button the player can see, the topmost one when several show. A
-// button counts when its object's name is one of those words (or starts with
-// one: "PauseButton"), it can be clicked and nothing covers its middle.
+// The phone's keys on the desktop. Esc is the phone's back button: it presses
+// the back, pause or close button the player can see, the topmost one when
+// several show; where none shows it presses the quit button (the main menu's,
+// which asks before the game quits). C presses the camera button of the
+// driving scenes. A button counts when its object's name is one of the
+// words (or starts with one: "PauseButton", "Camera2"), it can be clicked and
+// nothing covers its middle.
+
+#include <span>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -13,9 +19,15 @@ class World;
 
 namespace cargame {
 
-// nullptr when no such button shows. `screen_size` is the drawable size.
+// The topmost button named by one of `names` that the player can see and
+// press; nullptr when none shows. `screen_size` is the drawable size.
+engine::Button* visible_button_named(engine::World& world, glm::vec2 screen_size,
+                                     std::span<const std::string_view> names);
+// The back, pause or close button that shows, or nullptr.
 engine::Button* visible_back_button(engine::World& world, glm::vec2 screen_size);
-// Clicks it; false when there is none.
+
+// Each clicks its button; false when there is none.
 bool press_back_button(engine::World& world, glm::vec2 screen_size);
+bool press_camera_button(engine::World& world, glm::vec2 screen_size);
 
 }  // namespace cargame

@@ -77,26 +77,87 @@ std::string DemoPlayer::seconds_text(double seconds) {
 }
 
 DemoPlayer::DemoPlayer(std::ostream& out, bool chain)
-    : out_(out), next_step_(chain ? 0 : std::size(kSteps)) {}
+    : out_(out),
+      chain_(chain),
+      next_step_(chain ? 0 : std::size(kSteps)),
+      ready_since_(std::size(kSteps), -1) {}
 
 void DemoPlayer::after_frame(engine::World& world) {
-    if (press_next_step(world) && next_step_ == kChainSteps)
-        out_ << "demo: the start-up chain is done; the main menu is up" << std::endl;
+    if (done_ || gave_up_) return;
+    const double now = engine::Time::unscaled_time();
+    if (waiting_since_ < 0) waiting_since_ = now;
+    if (press_next_step(world, now)) waiting_since_ = now;
     drive_when_the_car_is_out(world);
     watch_level(world);
+    wait_patiently(world, now);
 }
 
-bool DemoPlayer::press_next_step(engine::World& world) {
-    if (next_step_ >= std::size(kSteps)) return false;
-    const DemoStep& step = kSteps[next_step_];
-    if (world.active_scene().name() != step.scene) return false;
-    engine::GameObject* object = world.find_path(step.button);
-    auto* button = object ? object->get_component<engine::Button>() : nullptr;
-    if (!button || !button->can_click()) return false;
-    out_ << "demo: the player " << step.what << " (" << step.button << ")" << std::endl;
-    button->click();
-    ++next_step_;
+bool DemoPlayer::press_next_step(engine::World& world, double now) {
+    see_buttons(world, now);
+    const size_t ready = first_ready_step(now);
+    if (ready >= std::size(kSteps)) return false;
+    while (next_step_ < ready) skip_step();
+    press_step(world);
     return true;
+}
+
+void DemoPlayer::see_buttons(engine::World& world, double now) {
+    const std::string& scene = world.active_scene().name();
+    for (size_t k = next_step_; k < std::size(kSteps); ++k) {
+        const engine::Button* button = nullptr;
+        if (scene == kSteps[k].scene)
+            if (const engine::GameObject* object = world.find_path(kSteps[k].button))
+                button = object->get_component<engine::Button>();
+        if (!button || !button->can_click()) {
+            ready_since_[k] = -1;
+        } else if (ready_since_[k] < 0) {
+            ready_since_[k] = now;
+        }
+    }
+}
+
+size_t DemoPlayer::first_ready_step(double now) const {
+    for (size_t k = next_step_; k < std::size(kSteps); ++k)
+        if (ready_since_[k] >= 0 && now - ready_since_[k] + engine::kTimeEpsilon >= kReaction)
+            return k;
+    return std::size(kSteps);
+}
+
+void DemoPlayer::skip_step() {
+    out_ << "demo: skipped, this save is past it: the player " << kSteps[next_step_].what
+         << std::endl;
+    step_done();
+}
+
+void DemoPlayer::press_step(engine::World& world) {
+    const DemoStep& step = kSteps[next_step_];
+    auto* button = world.find_path(step.button)->get_component<engine::Button>();
+    out_ << "demo: the player " << step.what << " (" << step.button << ")" << std::endl;
+    step_done();
+    button->click();
+}
+
+void DemoPlayer::step_done() {
+    ++next_step_;
+    if (next_step_ == kChainSteps)
+        out_ << "demo: the start-up chain is done; the main menu is up" << std::endl;
+}
+
+void DemoPlayer::wait_patiently(engine::World& world, double now) {
+    if (!chain_ || driving_ || gave_up_ || now - waiting_since_ < kStepPatience) return;
+    const std::string scene = world.active_scene().name();
+    if (next_step_ < std::size(kSteps)) {
+        const DemoStep& step = kSteps[next_step_];
+        give_up(std::string(step.button) + " (the player " + step.what + ") never came", scene);
+    } else {
+        give_up("the car of the chosen level never came out", scene);
+    }
+}
+
+void DemoPlayer::give_up(const std::string& why, const std::string& scene) {
+    gave_up_ = true;
+    out_ << "demo: gave up after " << seconds_text(kStepPatience) << " s in \"" << scene
+         << "\": " << why << "; the demo ends" << std::endl;
 }
 
 // The player who chose the level hands it to the autopilot as soon as the car

@@ -1,8 +1,11 @@
 #include "app/desktop_runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "app/autopilot_start.h"
 #include "app/back_button.h"
@@ -15,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/mixer/mixer_audio_backend.h"
 #include "engine/ui/frame_pass.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/window.h"
 
 namespace cargame {
@@ -83,6 +87,7 @@ int DesktopRunner::run() {
     out_ << "cargame: the game is in its window" << std::endl;
     using Clock = std::chrono::steady_clock;
     const bool fixed = !options_.screenshot.empty();
+    std::optional<engine::FramePacer> pacer = frame_pacer(fixed);
     Clock::time_point last = Clock::now();
     while (!app_.quit_requested()) {
         const Clock::time_point now = Clock::now();
@@ -97,9 +102,20 @@ int DesktopRunner::run() {
         }
         if (options_.duration > 0 && engine::Time::unscaled_time() >= options_.duration)
             app_.quit();
+        if (pacer) std::this_thread::sleep_for(pacer->sleep_after(Clock::now()));
     }
     app_.quit();
     return 0;
+}
+
+std::optional<engine::FramePacer> DesktopRunner::frame_pacer(bool fixed) const {
+    // A screenshot run draws as fast as it can; with vsync the swap keeps time.
+    if (fixed || window_.vsync()) return std::nullopt;
+    engine::FramePacer pacer(window_.refresh_rate());
+    engine::Log::info("vsync is off: the window holds " +
+                      std::to_string(static_cast<int>(std::lround(pacer.rate()))) +
+                      " frames a second by sleeping");
+    return pacer;
 }
 
 void DesktopRunner::frame(double real_dt) {
@@ -133,10 +149,12 @@ void DesktopRunner::handle_keys() {
     if (input.key_pressed(engine::Key::F11)) window_.toggle_fullscreen();
     // F2 lets the autopilot drive the level, or hands the car back.
     if (input.key_pressed(engine::Key::F2)) toggle_autopilot(app_.world());
+    const glm::vec2 screen(window_.drawable_size());
     // Esc is the phone's back button: it presses the back or pause button
-    // the player can see.
-    if (input.key_pressed(engine::Key::Escape))
-        press_back_button(app_.world(), glm::vec2(window_.drawable_size()));
+    // the player can see (on the main menu, the quit button).
+    if (input.key_pressed(engine::Key::Escape)) press_back_button(app_.world(), screen);
+    // C does what the camera button on screen does: the next view of the car.
+    if (input.key_pressed(engine::Key::C)) press_camera_button(app_.world(), screen);
 }
 
 void DesktopRunner::draw() {

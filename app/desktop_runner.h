@@ -6,6 +6,7 @@
 // the asked game time, so the picture is the same on every machine.
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "app/desktop_driving.h"
 #include "engine/gl/gl_render_backend.h"
 #include "engine/ui/ui_pointer.h"
+#include "engine/window/frame_pacer.h"
 
 namespace engine {
 class Application;
@@ -38,6 +40,8 @@ struct DesktopOptions {
 
 // Opens the window (1280x720, resizable; vsync except for screenshots, which
 // run as fast as they draw); nullptr and *why when there is none to be had.
+// Where vsync is unavailable the running game sleeps between frames to hold
+// the display's refresh rate (60 frames a second when the display does not say).
 std::unique_ptr<engine::Window> open_game_window(bool for_screenshot, std::string* why);
 
 class DesktopRunner {
@@ -66,6 +70,9 @@ class DesktopRunner {
     void handle_keys();
     void draw();
     bool screenshot_due() const;
+    // The pacing of a run whose swap does not wait for the display; none for
+    // a screenshot run or with vsync.
+    std::optional<engine::FramePacer> frame_pacer(bool fixed) const;
     bool write_screenshot();
 
     engine::Application& app_;

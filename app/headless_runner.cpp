@@ -48,14 +48,14 @@ int run_headless(engine::Application& app, const std::string& scene, double seco
         }
         player.after_frame(world);
         if (after_frame) after_frame();
-        if (player.done()) break;
+        if (player.done() || player.gave_up()) break;
         if (paced)
             std::this_thread::sleep_until(
                 start + std::chrono::duration<double>(step * static_cast<double>(i + 1)));
     }
     if (player.done()) out << "demo: the level is over; the demo ends" << std::endl;
     app.quit();
-    return 0;
+    return player.gave_up() ? 1 : 0;
 }
 
 }  // namespace cargame

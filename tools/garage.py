@@ -11,6 +11,8 @@ from citykit import obj, renderer, vec  # noqa: E402
 from make_car_meshes import CARS as CAR_SHAPES  # noqa: E402
 
 CAR_COUNT = 5
+# The showroom's names, each the model's own.
+CAR_NAMES = [CAR_SHAPES["car%d" % car]["name"] for car in range(CAR_COUNT)]
 
 # The garage's free body colours, then the ones the shop sells: a colour
 # bought in the shop is painted from the same palette, past the free ones.
@@ -37,6 +39,9 @@ BODY_SHOP = [
     (0.05, 0.55, 0.55, 1),  # teal
 ]
 BODY = BODY_FREE + BODY_SHOP
+# Each car's paint as it leaves the factory, until the garage paints it: a
+# red hatchback, a blue sedan, a green SUV, a yellow coupe, a white pickup.
+BODY_FACTORY = [0, 4, 6, 5, 1]
 RIMS = [
     (0.78, 0.78, 0.8, 1),  # silver
     (0.3, 0.3, 0.32, 1),  # graphite
@@ -94,7 +99,7 @@ def car_looks():
     return obj(
         "Car Looks",
         components=[
-            {"type": "Set_Color", "fields": {"Colors": colours(BODY), "Met": materials("body")}},
+            {"type": "Set_Color", "fields": {"Colors": colours(BODY), "Met": materials("body"), "factory": BODY_FACTORY}},
             {"type": "set_rims_colors", "fields": {"Colors": colours(RIMS), "Met": materials("rims")}},
             {"type": "Set_Windows_Color_set", "fields": {"Colors": colours(WINDOWS), "Met": materials("windows")}},
             {

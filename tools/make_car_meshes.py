@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes content/meshes/car0.obj .. car4.obj (or into the folder given as the
 first argument): the five low-poly cars, a hatchback, a sedan, an SUV, a
-sports car and a pickup.
+sports coupe and a pickup.
 
 Each car is modelled in its own space, as the prefab's root sees it: X to the
 right, Y up, Z forward, the wheel centres at Y = 0 and the axles where the
@@ -34,35 +34,41 @@ ARCH_SIDES = 8
 # Metres of body per repeat of a paint pattern.
 PAINT_TILE = 2.0
 
-# Per car: the lower body's side profile as (z, y) points from the front
-# bumper's top over the top to the rear, the cabin, and the car's widths.
+# Per car: the name the showroom gives it (it must say what the model is), the
+# lower body's side profile as (z, y) points from the front bumper's top over
+# the top to the rear, the cabin, and the car's widths.
 # Heights and lengths follow the prefab's wheel positions and sizes.
 CARS = {
     "car0": {  # hatchback: short, tall rear that drops nearly straight
+        "name": "HATCH",
         "width": 1.8, "bottom": 0.15, "wheel_radius": 0.33, "axles": [1.2, -1.2],
         "top": [(1.85, 0.55), (1.72, 0.7), (0.75, 0.78), (-1.7, 0.8), (-1.85, 0.7)],
         "cabin": {"base": [0.75, -1.72], "roof": [0.0, -1.6], "roof_y": 1.275,
                   "inset": 0.06, "tumble": 0.14},
     },
     "car1": {  # sedan: hood, cabin, boot
+        "name": "SEDAN",
         "width": 1.88, "bottom": 0.145, "wheel_radius": 0.34, "axles": [1.45, -1.45],
         "top": [(2.3, 0.5), (2.15, 0.66), (0.95, 0.72), (-1.45, 0.74), (-2.2, 0.72), (-2.3, 0.6)],
         "cabin": {"base": [0.95, -1.45], "roof": [0.15, -0.85], "roof_y": 1.2,
                   "inset": 0.06, "tumble": 0.14},
     },
     "car2": {  # SUV: tall, boxy, upright tailgate
+        "name": "SUV",
         "width": 2.0, "bottom": 0.2, "wheel_radius": 0.42, "axles": [1.45, -1.45],
         "top": [(2.3, 0.8), (2.15, 0.98), (1.15, 1.02), (-2.2, 1.04), (-2.3, 0.95)],
         "cabin": {"base": [1.15, -2.2], "roof": [0.45, -2.1], "roof_y": 1.7,
                   "inset": 0.05, "tumble": 0.12},
     },
-    "car3": {  # sports car: low, long hood, fastback
+    "car3": {  # coupe: a low sports car, long hood, fastback
+        "name": "COUPE",
         "width": 1.96, "bottom": 0.125, "wheel_radius": 0.33, "axles": [1.4, -1.35],
         "top": [(2.15, 0.4), (1.95, 0.58), (0.45, 0.64), (-1.6, 0.65), (-2.1, 0.6), (-2.15, 0.47)],
         "cabin": {"base": [0.45, -1.6], "roof": [-0.3, -0.9], "roof_y": 0.95,
                   "inset": 0.12, "tumble": 0.16},
     },
     "car4": {  # pickup: cab at the front, open bed behind it
+        "name": "PICKUP",
         "width": 1.96, "bottom": 0.2, "wheel_radius": 0.4, "axles": [1.75, -1.55],
         "top": [(2.6, 0.75), (2.45, 0.9), (1.75, 0.94), (-0.05, 0.94), (-0.05, 0.66),
                 (-2.55, 0.66), (-2.6, 0.66)],

@@ -337,9 +337,8 @@ def shop_stand():
 
 
 def shop_panel():
-    names = ["HATCH", "SEDAN", "COUPE", "ROADSTER", "GT"]
     cars = []
-    for c, name in enumerate(names):
+    for c, name in enumerate(g.CAR_NAMES):
         cars.append(button("Car%d" % c, name, rect((0.5, 0), at=(-300 + c * 150, 60), size=(140, 56)), colour=(0.2, 0.24, 0.34, 1), font=22, on_click=[CLICK] + hide_all_items() + [binding(SHOP + "#VehicleSelect", "SelectCar", c)]))
     children = [
         label("Title", "SHOP", rect((0.5, 1), at=(0, -124), size=(300, 60)), font=52),
@@ -397,6 +396,24 @@ def wire_coins(roots, label_path):
         labels.append(label_path)
 
 
+def name_the_cars(menu, players):
+    """The showroom's names of the cars (its stats records, name labels and
+    car buttons), the models' own."""
+    selection = next(c for c in child_object(menu, "Menu")["components"] if c["type"] == "PlayerSelectionController")
+    for car, name in enumerate(g.CAR_NAMES):
+        selection["fields"]["_CarStats"][car]["CarName"] = name
+        text_of(child(child(players, "Names"), "Name%d" % car))["text"] = name
+        text_of(child(child(child(players, "CarButtons"), "Car%d" % car), "Label"))["text"] = name
+
+
+def child_object(menu, name):
+    return next(o for o in menu["objects"] if o["name"] == name)
+
+
+def text_of(o):
+    return next(c for c in o["components"] if c["type"] == "Text")["fields"]
+
+
 def main_menu(menu):
     roots = menu["objects"]
     wire_coins(roots, GARAGE + "/Coins/Amount#Text")
@@ -410,6 +427,7 @@ def main_menu(menu):
     ensure_component(players, "ObjectActivator")
     for b in players_panel_buttons():
         put(players["children"], b, before="NotEnoughMoney")
+    name_the_cars(menu, players)
     return menu
 
 
@@ -441,6 +459,7 @@ def main():
     for car in range(g.CAR_COUNT):
         path = "content/prefabs/car%d.json" % car
         out.json(path, car_prefab(read_json(path), car))
+        out.json("content/materials/car%d_body.json" % car, material(g.BODY[g.BODY_FACTORY[car]]))
         out.json("content/materials/car%d_rims.json" % car, material(g.RIMS[0], g.RIM_DESIGNS[0]))
     out.json("content/materials/plate.json", material((1, 1, 1, 1), "plate_white"))
     out.json("content/materials/shop_body.json", material((1, 1, 1, 1), PLAIN_PAINT))

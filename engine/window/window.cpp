@@ -281,6 +281,18 @@ bool Window::set_vsync(bool on) {
     return true;
 }
 
+bool Window::vsync() const {
+    return window_ && context_ && SDL_GL_GetSwapInterval() != 0;
+}
+
+double Window::refresh_rate() const {
+    if (!window_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

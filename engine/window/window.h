@@ -62,6 +62,11 @@ class Window {
     bool toggle_fullscreen() { return set_fullscreen(!fullscreen_); }
     // False (with a warning) when the driver cannot change the swap interval.
     bool set_vsync(bool on);
+    // The swap waits for the display (the swap interval is on).
+    bool vsync() const;
+    // The refresh rate of the display the window is on, in Hz; 0 when the
+    // display does not say.
+    double refresh_rate() const;
 
     void swap();
     // Frees the context, the window and SDL's video; later calls do nothing.

@@ -9,6 +9,7 @@
 void CarColorPart::describe(engine::TypeInfo<CarColorPart>& t) {
     t.field("Colors", &CarColorPart::Colors);
     t.field("Met", &CarColorPart::Met);
+    t.field("factory", &CarColorPart::factory);
     t.op("Set_Color_", &CarColorPart::Set_Color_);
     t.op("InitializeColors", &CarColorPart::InitializeColors);
 }
@@ -19,7 +20,7 @@ void CarColorPart::start() {
 
 void CarColorPart::InitializeColors() {
     for (size_t car = 0; car < Met.size(); ++car) {
-        int32_t index = engine::Prefs::current().get_int(key_for(car));
+        int32_t index = engine::Prefs::current().get_int(key_for(car), factory_color(car));
         // The stored value stays as it is: only this showing falls back.
         if (!in_palette(index)) {
             engine::Log::error(part().bad_saved + std::to_string(car));
@@ -49,6 +50,16 @@ std::string CarColorPart::key_for(size_t car) const {
 
 bool CarColorPart::in_palette(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < Colors.size();
+}
+
+int32_t CarColorPart::factory_color(size_t car) const {
+    if (car >= factory.size()) return 0;
+    if (in_palette(factory[car])) return factory[car];
+    engine::Log::error(class_info().name() + " on " + game_object().path() +
+                       ": the factory colour " + std::to_string(factory[car]) + " of car " +
+                       std::to_string(car) + " is not in the palette of " +
+                       std::to_string(Colors.size()) + "; the car shows colour 0");
+    return 0;
 }
 
 void CarColorPart::paint(size_t car, int32_t index) const {

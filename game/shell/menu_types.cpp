@@ -4,10 +4,12 @@
 #include "game/shell/LevelsController1.h"
 #include "game/shell/LevelsController2.h"
 #include "game/shell/MenuController.h"
+#include "game/shell/SettingChoice.h"
 
 void register_menu_types() {
     engine::class_of<MenuController>();
     engine::class_of<LevelsController>();
     engine::class_of<LevelsController1>();
     engine::class_of<LevelsController2>();
+    engine::class_of<SettingChoice>();
 }

@@ -1,4 +1,5 @@
 #pragma once
-// Makes the main menu and level-panel components known to the reflection by name.
+// Makes the main menu, level-panel and settings components known to the
+// reflection by name.
 
 void register_menu_types();

@@ -331,19 +331,23 @@ VehicleController::Pedals VehicleController::pedals(float kmh) const {
     p.throttle = can_control ? throttle_ : 0.0f;
     p.brake = can_control ? brake_ : 0.0f;
     const float engine_push = max_engine_torque_ * kGearRatio / wheel_radius_;
-    // The throttle against the rolling direction is a brake until the car stops.
-    if (p.throttle > 0) {
-        if (kmh < -kGearChangeSpeed)
-            p.brake = std::max(p.brake, p.throttle);
-        else
-            p.push = p.throttle * engine_push * below_limit(max_speed_, kmh);
+    if (brakes_against(p.throttle, kmh)) {
+        p.brake = std::max(p.brake, std::abs(p.throttle));
+    } else if (p.throttle > 0) {
+        p.push = p.throttle * engine_push * below_limit(max_speed_, kmh);
     } else if (p.throttle < 0) {
-        if (kmh > kGearChangeSpeed)
-            p.brake = std::max(p.brake, -p.throttle);
-        else
-            p.push = p.throttle * engine_push * kReverseShare * below_limit(kMaxReverseSpeed, -kmh);
+        p.push = p.throttle * engine_push * kReverseShare * below_limit(kMaxReverseSpeed, -kmh);
     }
     return p;
+}
+
+bool VehicleController::brakes_against(float throttle, float kmh) {
+    return (throttle > 0 && kmh < -kGearChangeSpeed) || (throttle < 0 && kmh > kGearChangeSpeed);
+}
+
+float VehicleController::engine_throttle() const {
+    if (!can_control || brakes_against(throttle_, forward_speed())) return 0;
+    return throttle_;
 }
 
 WheelSetup VehicleController::wheel_setup(float mass_share) const {

@@ -94,6 +94,9 @@ class VehicleController : public engine::Behaviour {
     void set_handbrake(bool on) { handbrake_ = on; }
     // Drops every input: no throttle, brake, steering or handbrake.
     void release_inputs();
+    // The throttle the engine works with now: the throttle, or 0 while it
+    // brakes against the rolling direction or the driver does not have the car.
+    float engine_throttle() const;
 
     bool can_control = true;
     bool is_player = true;
@@ -145,6 +148,9 @@ class VehicleController : public engine::Behaviour {
     void fit_wheels();
     void steer_towards_input(float dt, float kmh);
     Pedals pedals(float kmh) const;
+    // The throttle pushes against the car rolling at `kmh` (along its
+    // heading): it brakes until the car stops.
+    static bool brakes_against(float throttle, float kmh);
     WheelSetup wheel_setup(float mass_share) const;
     WheelCommand command_for(size_t index, const Pedals& pedals, int wheels,
                              float mass_share) const;

@@ -101,8 +101,9 @@ void VehicleEngineSound::fall_silent() {
 void VehicleEngineSound::follow(engine::AudioSource& s, const VehicleController& car) {
     const float top = car.max_speed();
     s.set_pitch(pitch_at(top > 0 ? car.speed() / top : 0));
-    // Throttle counts only while the driver has the car.
-    const float volume = volume_at(car.can_control ? car.throttle() : 0);
+    // Only a throttle that drives counts: back on the throttle while rolling
+    // forward (or forward while rolling back) brakes, and the engine idles.
+    const float volume = volume_at(car.engine_throttle());
     if (volume != s.volume()) s.set_volume(volume);
 }
 

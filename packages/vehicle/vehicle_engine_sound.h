@@ -3,8 +3,9 @@
 // VehicleController and plays a looping engine clip on an AudioSource (the
 // one `source` points at, else the one on the same object): the pitch rises
 // from idle_pitch to max_pitch with the share of max_speed the car is doing,
-// and the volume from idle_volume to max_volume with the throttle (forward or
-// back). Only the active player car is heard; another car, a disabled
+// and the volume from idle_volume to max_volume with the throttle that drives
+// the car (forward, or back in reverse; not back while it still rolls
+// forward, which brakes). Only the active player car is heard; another car, a disabled
 // controller or a disabled engine sound is silent. While game time stands
 // still (time scale 0) the sound is paused, and it carries on after.
 

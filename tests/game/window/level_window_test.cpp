@@ -29,6 +29,13 @@ class LevelWindow : public WindowScene {
         draw_for(1.5);
     }
 
+    // The HUD's pause button, and the 4 s until the pause panel shows.
+    void pause_the_level() {
+        mouse_click(middle_of("/Canvas/HUD/Pause"));
+        draw_for(4.2);
+        ASSERT_TRUE(active("/Canvas/Pause"));
+    }
+
     // The camera button pressed on to the view from above, a picture taken,
     // and on round to the driving camera.
     void look_from_above(int car) {
@@ -90,12 +97,31 @@ TEST_F(LevelWindow, TheOnScreenPedalDrivesWhileHeldAndEscResumesFromThePause) {
     EXPECT_GT(car->speed(), 15) << "the held pedal did not drive";
     EXPECT_EQ(car->throttle(), 0) << "the pedal stuck after the finger left";
 
-    mouse_click(middle_of("/Canvas/HUD/Pause"));
-    draw_for(4.2);
-    ASSERT_TRUE(active("/Canvas/Pause"));
+    pause_the_level();
     key_press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(active("/Canvas/Pause"));
     EXPECT_TRUE(active("/Canvas/Controls"));
+}
+
+// C is the camera button: each press shows the next view of the car, as the
+// button on screen does, and it does nothing while the pause panel covers it.
+TEST_F(LevelWindow, CStepsThroughTheViewsAsTheCameraButtonDoes) {
+    ASSERT_TRUE(ready());
+    open("Driving", 0, 2);
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Driving Camera"));
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Cars/Car2/Views/Bonnet"));
+    EXPECT_FALSE(active("/Driving Camera"));
+    mouse_click(middle_of("/Canvas/HUD/Camera2"));
+    EXPECT_TRUE(active("/Cars/Car2/Views/Wheel"));
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Cars/Car2/Views/Side"));
+
+    pause_the_level();
+    key_press(SDL_SCANCODE_C);
+    EXPECT_TRUE(active("/Cars/Car2/Views/Side"));
+    EXPECT_FALSE(active("/Cars/Car2/Views/Top"));
 }
 
 // F2 lets the autopilot drive while the player watches, and hands the car

@@ -139,6 +139,33 @@ TEST_F(GameWindow, AMenuButtonOpensItsPanelThroughTheMouseAndEscGoesBack) {
     EXPECT_TRUE(active("/Menu Canvas/MainMenuPanel"));
 }
 
+// Back goes one step up the menu: from a level list to the mode choice, from
+// there to the main panel, and on the main panel, with nothing to go back to,
+// Esc asks whether to quit.
+TEST_F(GameWindow, EscStepsUpTheMenuToTheQuestionWhetherToQuit) {
+    ASSERT_TRUE(ready());
+    prefs().set_int(PrefKeys::claim, 1);
+    load("MainMenu");
+    set_active("/Menu Canvas/MainMenuPanel", false);
+    set_active("/Menu Canvas/LevelsPanel2", true);
+    draw_for(0.2);
+    key_press(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(active("/Menu Canvas/LevelsPanel2"));
+    ASSERT_TRUE(active("/Menu Canvas/ModePanel"));
+    EXPECT_FALSE(active("/Menu Canvas/MainMenuPanel"));
+    key_press(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(active("/Menu Canvas/MainMenuPanel"));
+    EXPECT_FALSE(active("/Menu Canvas/ExitPanel"));
+    key_press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(active("/Menu Canvas/ExitPanel"));
+    EXPECT_FALSE(active("/Menu Canvas/MainMenuPanel"));
+    EXPECT_FALSE(app().quit_requested());
+    // The question has no back button: Esc leaves it to the player's answer.
+    key_press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(active("/Menu Canvas/ExitPanel"));
+    EXPECT_FALSE(app().quit_requested());
+}
+
 TEST_F(GameWindow, AShownBannerIsDrawnAtItsPlaceAndSize) {
     ASSERT_TRUE(ready());
     app().boot();

@@ -137,6 +137,38 @@ TEST_F(EngineSoundTest, RisesWithTheCarAsItDrivesOff) {
     EXPECT_GT(car.source->pitch(), 0.8f);
 }
 
+// Braking is not driving: back on the throttle while the car rolls forward
+// (the way the keys and the pedals brake) and the brake pedal alone leave the
+// engine at idle, as does forward throttle while it rolls back; once the car
+// stands, back on the throttle reverses and the engine works again.
+TEST_F(EngineSoundTest, BrakingLeavesTheEngineAtIdleWhileDrivingRevsIt) {
+    EngineCar car = engine_car("Car", 0, 160);
+    seconds(1);  // settles on its wheels
+    car.controller->set_throttle(1);
+    seconds(2);
+    ASSERT_GT(car.controller->forward_speed(), 20);
+    EXPECT_FLOAT_EQ(car.source->volume(), 0.8f);
+
+    car.controller->set_throttle(0);
+    car.controller->set_brake(1);
+    steps(1);
+    EXPECT_FLOAT_EQ(car.source->volume(), 0.35f);
+    car.controller->set_brake(0);
+    car.controller->set_throttle(-1);
+    steps(1);
+    EXPECT_GT(car.controller->forward_speed(), 5);
+    EXPECT_FLOAT_EQ(car.source->volume(), 0.35f);
+    EXPECT_FLOAT_EQ(car.controller->engine_throttle(), 0);
+
+    // Still back on the throttle: the car stops, then reverses under power.
+    seconds(4);
+    ASSERT_LT(car.controller->forward_speed(), -2);
+    EXPECT_FLOAT_EQ(car.source->volume(), 0.8f);
+    car.controller->set_throttle(0.5f);
+    steps(1);
+    EXPECT_FLOAT_EQ(car.source->volume(), 0.35f);
+}
+
 TEST_F(EngineSoundTest, OnlyTheActivePlayerCarIsHeard) {
     EngineCar first = engine_car("First");
     EngineCar second = engine_car("Second", 10);
