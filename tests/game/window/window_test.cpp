@@ -9,6 +9,8 @@
 
 #include "app/ad_overlay.h"
 #include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_pass.h"
 #include "game/shell/PrefKeys.h"
 #include "packages/adnet/ad_network.h"
 #include "tests/game/window/window_scene.h"
@@ -39,6 +41,35 @@ class GameWindow : public WindowScene {
     }
 
     engine::GlImage runner_backend_picture() { return picture("scratch"); }
+
+    // Takes the picture, then checks that every banner on screen is drawn
+    // and that none lies over a button the player could press there.
+    void expect_banners_beside_buttons(const std::string& picture_name) {
+        draw_for(0.2);
+        const engine::GlImage image = picture(picture_name);
+        const adnet::AdNetwork& network = adnet::AdNetwork::instance();
+        const glm::vec2 screen(kSize);
+        const adnet::NetworkConfig config = network.config();
+        const float density =
+            cargame::ad_density(screen, config.screen_width, config.screen_height);
+        std::vector<std::pair<std::string, engine::Rect>> buttons;
+        engine::walk_canvases(world(), [&](const engine::GameObject& o, const engine::Rect& r) {
+            if (const auto* b = o.get_component<engine::Button>(); b && b->can_click())
+                buttons.emplace_back(o.path(), r);
+        });
+        EXPECT_FALSE(buttons.empty());
+        ASSERT_GT(network.visible_banners(), 0) << picture_name;
+        for (const adnet::PlacedBanner& banner : network.banners_on_screen()) {
+            const engine::Rect place =
+                cargame::banner_rect(banner.size, banner.position, screen, density);
+            SCOPED_TRACE(picture_name + ": " + cargame::banner_label(banner.size));
+            EXPECT_NEAR(pixel(image, {place.x + 6, place.y + place.height / 2}).r, 0.86f, 0.03f);
+            for (const auto& [path, r] : buttons)
+                EXPECT_FALSE(r.x < place.x + place.width && place.x < r.x + r.width &&
+                             r.y < place.y + place.height && place.y < r.y + r.height)
+                    << path << " lies under the banner";
+        }
+    }
 
     void click_on(const std::string& path) {
         const std::optional<engine::Rect> rect = rect_of(path);
@@ -164,6 +195,26 @@ TEST_F(GameWindow, EscStepsUpTheMenuToTheQuestionWhetherToQuit) {
     key_press(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(active("/Menu Canvas/ExitPanel"));
     EXPECT_FALSE(app().quit_requested());
+}
+
+TEST_F(GameWindow, TheSettingsALevelAndItsPauseShowTheirBannersBesideOurButtons) {
+    ASSERT_TRUE(ready());
+    app().boot();
+    ASSERT_TRUE(run_until([&] { return scene_name() == "Splash"; }, 10)) << errors();
+    prefs().set_int(PrefKeys::claim, 1);
+    load("MainMenu");
+    const adnet::AdNetwork& network = adnet::AdNetwork::instance();
+    ASSERT_TRUE(run_until([&] { return network.visible_banners() > 0; }, 5));
+    click_on("/Menu Canvas/MainMenuPanel/Settings");
+    draw_for(2);
+    expect_banners_beside_buttons("settings_banners");
+
+    load("Driving");
+    draw_for(3);
+    expect_banners_beside_buttons("level_banners");
+    click_on("/Canvas/HUD/Pause");
+    ASSERT_TRUE(run_until([&] { return active("/Canvas/Pause"); }, 10));
+    expect_banners_beside_buttons("pause_banners");
 }
 
 TEST_F(GameWindow, AShownBannerIsDrawnAtItsPlaceAndSize) {
