@@ -42,6 +42,18 @@ class GameWindow : public WindowScene {
 
     engine::GlImage runner_backend_picture() { return picture("scratch"); }
 
+    // The main menu after a launch with its ads, the welcome coins taken,
+    // once its first banner shows.
+    void open_menu_with_banners() {
+        ASSERT_TRUE(ready());
+        app().boot();
+        ASSERT_TRUE(run_until([&] { return scene_name() == "Splash"; }, 10)) << errors();
+        prefs().set_int(PrefKeys::claim, 1);
+        load("MainMenu");
+        ASSERT_TRUE(
+            run_until([&] { return adnet::AdNetwork::instance().visible_banners() > 0; }, 5));
+    }
+
     // Takes the picture, then checks that every banner on screen is drawn
     // and that none lies over a button the player could press there.
     void expect_banners_beside_buttons(const std::string& picture_name) {
@@ -198,13 +210,7 @@ TEST_F(GameWindow, EscStepsUpTheMenuToTheQuestionWhetherToQuit) {
 }
 
 TEST_F(GameWindow, TheSettingsALevelAndItsPauseShowTheirBannersBesideOurButtons) {
-    ASSERT_TRUE(ready());
-    app().boot();
-    ASSERT_TRUE(run_until([&] { return scene_name() == "Splash"; }, 10)) << errors();
-    prefs().set_int(PrefKeys::claim, 1);
-    load("MainMenu");
-    const adnet::AdNetwork& network = adnet::AdNetwork::instance();
-    ASSERT_TRUE(run_until([&] { return network.visible_banners() > 0; }, 5));
+    ASSERT_NO_FATAL_FAILURE(open_menu_with_banners());
     click_on("/Menu Canvas/MainMenuPanel/Settings");
     draw_for(2);
     expect_banners_beside_buttons("settings_banners");
@@ -218,13 +224,8 @@ TEST_F(GameWindow, TheSettingsALevelAndItsPauseShowTheirBannersBesideOurButtons)
 }
 
 TEST_F(GameWindow, AShownBannerIsDrawnAtItsPlaceAndSize) {
-    ASSERT_TRUE(ready());
-    app().boot();
-    ASSERT_TRUE(run_until([&] { return scene_name() == "Splash"; }, 10)) << errors();
-    prefs().set_int(PrefKeys::claim, 1);
-    load("MainMenu");
+    ASSERT_NO_FATAL_FAILURE(open_menu_with_banners());
     const adnet::AdNetwork& network = adnet::AdNetwork::instance();
-    ASSERT_TRUE(run_until([&] { return network.visible_banners() > 0; }, 5));
     draw_for(0.2);
     const engine::GlImage image = picture("banner");
     const glm::vec2 screen(kSize);
