@@ -283,7 +283,11 @@ def pause_panel(m, with_levels, control_op):
         children.append(button(name, text, rect(at=(PANEL_X, 110 - n * 80), size=(320, 66)), colour=colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
     quality = []
     for level, text in enumerate(["LOW", "MEDIUM", "HIGH"]):
-        quality.append(button("Quality%d" % level, text, rect(at=(PANEL_X - 170 + 170 * level, -225), size=(150, 56)), colour=(0.3, 0.32, 0.38, 1), font=24, on_click=[binding(m, "GraphicChange", level * 2 + 1)]))
+        quality_level = level * 2 + 1
+        choice = button("Quality%d" % level, text, rect(at=(PANEL_X - 170 + 170 * level, -225), size=(150, 56)), colour=(0.3, 0.32, 0.38, 1), font=24, on_click=[binding(m, "GraphicChange", quality_level)])
+        # Marked while the game runs at that level, as in the menu's settings.
+        choice["components"].append({"type": "SettingChoice", "fields": {"setting": "graphics_quality", "value": quality_level}})
+        quality.append(choice)
     if with_levels:
         children += quality
     return panel("Pause", children)

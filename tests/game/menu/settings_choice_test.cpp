@@ -1,6 +1,7 @@
 // The settings panel of the shipped menu shows its state: the graphics level
 // and the control scheme in use are marked on their buttons, whichever way
-// they were chosen, and the music and sound switches start on in every scene.
+// they were chosen (a level's pause panel marks its graphics levels too), and
+// the music and sound switches start on in every scene.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,29 @@ TEST_F(SettingsChoiceTest, TheControlSchemeInUseIsMarkedWhetherPickedOrCycled) {
     vehicle::VehicleSettings::set_control_scheme(vehicle::VehicleSettings::kSteeringWheel);
     set_active(kSettings, true);
     EXPECT_EQ(marked_controls(), std::vector<int>{vehicle::VehicleSettings::kSteeringWheel});
+}
+
+TEST_F(SettingsChoiceTest, ALevelsPausePanelMarksTheGraphicsLevelItsButtonsSet) {
+    load("Driving");
+    click("/Canvas/HUD/Pause");
+    ASSERT_TRUE(run_until([&] { return active("/Canvas/Pause"); }, 10));
+    const auto marked_levels = [this] {
+        std::vector<int32_t> found;
+        for (const char* name : {"Quality0", "Quality1", "Quality2"}) {
+            const std::string path = std::string("/Canvas/Pause/") + name;
+            const auto* choice = component<SettingChoice>(path);
+            if (choice && component<engine::Image>(path)->color() == choice->selected_color)
+                found.push_back(choice->value);
+        }
+        return found;
+    };
+    click("/Canvas/Pause/Quality2");
+    frame();
+    EXPECT_EQ(app().platform().quality_level(), 5);
+    EXPECT_EQ(marked_levels(), std::vector<int32_t>{5});
+    click("/Canvas/Pause/Quality0");
+    frame();
+    EXPECT_EQ(marked_levels(), std::vector<int32_t>{1});
 }
 
 TEST_F(SettingsChoiceTest, TheSwitchesStartOnInEveryMenuWhateverTheLastOneLeft) {
