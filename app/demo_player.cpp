@@ -108,7 +108,9 @@ void DemoPlayer::see_buttons(engine::World& world, double now) {
         if (scene == kSteps[k].scene)
             if (const engine::GameObject* object = world.find_path(kSteps[k].button))
                 button = object->get_component<engine::Button>();
-        if (!button || !button->can_click()) {
+        // Ready only when a finger would reach it: nothing covers it (an ad,
+        // a loading panel) and it can be pressed.
+        if (!button || !button->can_click() || !finger_.why_not(world, *button).empty()) {
             ready_since_[k] = -1;
         } else if (ready_since_[k] < 0) {
             ready_since_[k] = now;
@@ -134,7 +136,7 @@ void DemoPlayer::press_step(engine::World& world) {
     auto* button = world.find_path(step.button)->get_component<engine::Button>();
     out_ << "demo: the player " << step.what << " (" << step.button << ")" << std::endl;
     step_done();
-    button->click();
+    finger_.tap(world, *button);
 }
 
 void DemoPlayer::step_done() {

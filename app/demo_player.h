@@ -1,7 +1,8 @@
 #pragma once
 // The player of the headless demo. Started from the first scene, it walks the
 // start-up chain as a player would (accepts the privacy notice, claims a
-// reward and closes the reward panel, claims the welcome coins), then chooses
+// reward and closes the reward panel, claims the welcome coins) with taps
+// through the pointer, as the window's finger would, then chooses
 // the first city driving level in the menu, and once the level's car is out
 // it lets the autopilot drive. Whenever the autopilot drives a level it says
 // how far the car has come: each checkpoint passed, the car parked, and the
@@ -16,6 +17,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "app/qa_finger.h"
 
 namespace engine {
 class GameObject;
@@ -91,6 +94,8 @@ class DemoPlayer {
     bool parked_ = false;
     double started_ = 0;
     bool done_ = false;
+    // Taps the steps' buttons through the pointer, as the player's finger.
+    QaFinger finger_;
 };
 
 }  // namespace cargame
