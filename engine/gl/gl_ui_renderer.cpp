@@ -389,6 +389,22 @@ struct GlUiRenderer::State {
         triangle(kind, texture, bl, tr, tl);
     }
 
+    // The rectangle turned by `degrees` counter-clockwise about its centre,
+    // the whole texture on it.
+    void turned_quad(QuadKind kind, GLuint texture, const Rect& r, float degrees, const Color& c) {
+        const float angle = degrees * std::numbers::pi_v<float> / 180.0f;
+        const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        const glm::vec2 along = glm::vec2{std::cos(angle), std::sin(angle)} * (r.width / 2);
+        const glm::vec2 up = glm::vec2{-std::sin(angle), std::cos(angle)} * (r.height / 2);
+        auto corner = [&](float sx, float sy) {
+            const glm::vec2 p = centre + along * sx + up * sy;
+            return Vertex{p.x, p.y, (sx + 1) / 2, (sy + 1) / 2, c.r, c.g, c.b, c.a};
+        };
+        const Vertex bl = corner(-1, -1), br = corner(1, -1), tr = corner(1, 1), tl = corner(-1, 1);
+        triangle(kind, texture, bl, br, tr);
+        triangle(kind, texture, bl, tr, tl);
+    }
+
     // An image without a texture draws as a plain rectangle of its colour.
     static QuadKind kind_of(GLuint texture) { return texture ? kImage : kPlain; }
 
@@ -901,6 +917,10 @@ void GlUiRenderer::image(const UiImageDraw& draw) {
         std::isnan(draw.fill_amount) ? 0 : std::clamp(draw.fill_amount, 0.0f, 1.0f);
     switch (draw.fill_method) {
         case ImageFillMethod::None:
+            if (draw.rotation != 0) {
+                state_->turned_quad(kind, texture, r, draw.rotation, draw.color);
+                break;
+            }
             state_->cover_if_opaque(kind, texture, r, draw.color);
             state_->quad(kind, texture, r.x, r.y, r.x + r.width, r.y + r.height, {0, 0}, {1, 1},
                          draw.color);

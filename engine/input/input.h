@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace engine {
 
@@ -65,6 +66,11 @@ struct ControllerState {
     float left_trigger = 0;   // 0 to 1
     float right_trigger = 0;  // 0 to 1
     std::bitset<kPadButtonCount> buttons;
+    // The device's accelerometer, where it has one: m/s² with gravity, on
+    // SDL's axes (x to the right, y up out of the face, z towards the
+    // player), so a controller at rest reads about (0, 9.8, 0).
+    bool has_accelerometer = false;
+    glm::vec3 acceleration{0, 0, 0};
 };
 
 class Input {
@@ -99,6 +105,14 @@ class Input {
     const std::vector<ControllerState>& controllers() const { return controllers_; }
     ControllerState* controller(int32_t id);
 
+    // How far the device is tilted sideways like a steering wheel, in
+    // degrees, positive with its right side down. Whatever senses the tilt
+    // feeds it: on the desktop the first controller's accelerometer or a
+    // mouse drag over the 3D view; a phone or browser build feeds its own
+    // motion sensor (the device orientation) here. It holds until fed again.
+    void set_tilt(float degrees) { tilt_ = degrees; }
+    float tilt() const { return tilt_; }
+
     void clear();
 
   private:
@@ -108,6 +122,7 @@ class Input {
     bool pointer_down_ = false;
     std::vector<PointerEvent> pointer_events_;
     std::vector<ControllerState> controllers_;
+    float tilt_ = 0;
 };
 
 }  // namespace engine

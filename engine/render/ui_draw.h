@@ -72,6 +72,9 @@ struct UiImageDraw {
     Color color;
     ImageFillMethod fill_method = ImageFillMethod::None;
     float fill_amount = 1;
+    // Degrees counter-clockwise about the rectangle's centre (a steering
+    // wheel turning); only a whole image (no fill) turns.
+    float rotation = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ void Image::describe(TypeInfo<Image>& t) {
     t.field("fill_method", &Image::fill_method_);
     t.field("preserve_aspect", &Image::preserve_aspect_);
     t.field("raycast_target", &Image::raycast_target_);
+    t.field("rotation", &Image::rotation_);
 }
 
 void Image::set_fill_amount(float amount) {
@@ -38,7 +39,7 @@ Rect Image::fitted_rect(const Rect& rect) const {
 }
 
 UiImageDraw Image::draw_at(const Rect& rect) const {
-    return {fitted_rect(rect), sprite_, color_, fill_method_, fill_amount_};
+    return {fitted_rect(rect), sprite_, color_, fill_method_, fill_amount_, rotation_};
 }
 
 }  // namespace engine

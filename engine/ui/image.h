@@ -27,6 +27,10 @@ class Image : public Behaviour {
     // Off for decorations that should let the pointer through to what is below.
     bool raycast_target() const { return raycast_target_; }
     void set_raycast_target(bool on) { raycast_target_ = on; }
+    // Degrees counter-clockwise about the rectangle's centre, as drawn; the
+    // rectangle that takes the pointer stays upright.
+    float rotation() const { return rotation_; }
+    void set_rotation(float degrees) { rotation_ = degrees; }
 
     // With preserve_aspect and a sprite, the largest rectangle of the sprite's
     // shape centred in `rect`; otherwise `rect`.
@@ -40,6 +44,7 @@ class Image : public Behaviour {
     ImageFillMethod fill_method_ = ImageFillMethod::None;
     bool preserve_aspect_ = false;
     bool raycast_target_ = true;
+    float rotation_ = 0;
 };
 
 }  // namespace engine

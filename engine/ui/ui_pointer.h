@@ -14,7 +14,9 @@
 // no longer be clicked (hidden, disabled, not interactable). Its press runs
 // when the pointer comes down, its release once when the hold ends, and on a
 // lift over the button the click runs after the release. A held button that
-// is destroyed is forgotten: nothing of it runs.
+// is destroyed is forgotten: nothing of it runs. Drag handlers on the held
+// button's object (PointerDragHandler) hear the press with its point, the
+// pointer's place on every update of the hold, and the end of the hold.
 
 #include <glm/vec2.hpp>
 
@@ -48,7 +50,7 @@ class UiPointer {
 
   private:
     static glm::vec2 to_ui(glm::vec2 window_point, glm::vec2 screen_size);
-    void press_on(Button* over);
+    void press_on(Button* over, glm::vec2 point);
     void lift_over(Button* over);
     void show_looks(Button* over);
 

@@ -58,10 +58,23 @@ void write_button(ControllerState& state, int button, bool down) {
         if (b.sdl == button) state.buttons.set(static_cast<size_t>(b.pad), down);
 }
 
+// Tilting the controller steers in the tilt scheme: its accelerometer is
+// switched on where it has one (it sends nothing until then).
+bool enable_accelerometer(SDL_GameController* pad) {
+    return SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL) &&
+           SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+}
+
+void write_sensor(ControllerState& state, const SDL_ControllerSensorEvent& event) {
+    if (event.sensor != SDL_SENSOR_ACCEL) return;
+    state.acceleration = {event.data[0], event.data[1], event.data[2]};
+}
+
 // What the device holds when it comes, so a trigger already pressed counts.
 ControllerState read_state(SDL_GameController* pad, int32_t id) {
     ControllerState state;
     state.id = id;
+    state.has_accelerometer = enable_accelerometer(pad);
     for (int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
                      SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
         write_axis(state, axis,
@@ -94,6 +107,10 @@ bool GameControllers::handle(const SDL_Event& event, Input& input) {
             if (ControllerState* state = input.controller(event.cbutton.which))
                 write_button(*state, event.cbutton.button, event.cbutton.state == SDL_PRESSED);
             return true;
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (ControllerState* state = input.controller(event.csensor.which))
+                write_sensor(*state, event.csensor);
+            return true;
         default:
             return false;
     }
@@ -115,7 +132,8 @@ void GameControllers::add(int device_index, Input& input) {
     open_.emplace_back(id, pad);
     input.controllers().push_back(read_state(pad, id));
     const char* name = SDL_GameControllerName(pad);
-    Log::info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+    Log::info(std::string("Game controller connected: ") + (name ? name : "unnamed") +
+              (input.controllers().back().has_accelerometer ? ", with an accelerometer" : ""));
 }
 
 void GameControllers::remove(int32_t id, Input& input) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game controllers SDL knows: opened as they are plugged in, closed as
-// they go, with their left stick, triggers and buttons written into
-// engine::Input under SDL's instance id of the device.
+// they go, with their left stick, triggers, buttons and (where the device
+// has one) accelerometer written into engine::Input under SDL's instance id
+// of the device.
 
 #include <cstdint>
 #include <utility>

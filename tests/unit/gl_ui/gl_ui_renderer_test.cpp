@@ -298,6 +298,10 @@ struct TestTexture {
     TestTexture& operator=(const TestTexture&) = delete;
 };
 
+// Texels of a 2x2 picture: the left column red, the right one blue.
+constexpr unsigned char kRedLeftBlueRight[] = {255, 0, 0, 255, 0, 0, 255, 255,
+                                               255, 0, 0, 255, 0, 0, 255, 255};
+
 TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
     // Bottom row blue, top row red.
     const unsigned char texels[] = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
@@ -327,9 +331,7 @@ TEST_F(GlUi, ImagesShowTheirTextureTintedByTheirColour) {
 // an image's edges must still show its own edge texels, not a line of the
 // opposite edge blended in.
 TEST_F(GlUi, ImageEdgesDoNotWrapAroundTheirTexture) {
-    // Left column red, right column blue.
-    const unsigned char texels[] = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};
-    const TestTexture texture(texels, GL_LINEAR, GL_REPEAT);
+    const TestTexture texture(kRedLeftBlueRight, GL_LINEAR, GL_REPEAT);
     const GLuint name = texture.name;
     engine::Texture picture("stripes", 2, 2);
     renderer_->set_texture_lookup([&](const engine::Texture*) { return name; });
@@ -344,6 +346,39 @@ TEST_F(GlUi, ImageEdgesDoNotWrapAroundTheirTexture) {
         EXPECT_LE(p.at(99, y)[0], 5);
         EXPECT_GE(p.at(99, y)[2], 250);
     }
+}
+
+// A turned image (a steering wheel) turns about its centre, its picture
+// with it: a quarter turn anticlockwise stands a bar on end and brings the
+// picture's left edge to the bottom.
+TEST_F(GlUi, ATurnedImageTurnsAboutItsCentre) {
+    const Pixels bar = render([&](GlUiRenderer& r) {
+        engine::UiImageDraw draw;
+        draw.rect = {80, 80, 160, 40};
+        draw.color = {1, 1, 1, 1};
+        draw.rotation = 90;
+        r.image(draw);
+    });
+    const Box lit = box_of(bar, 0);
+    EXPECT_NEAR(lit.min_x, 140, 1);
+    EXPECT_NEAR(lit.max_x, 179, 1);
+    EXPECT_NEAR(lit.min_y, 20, 1);
+    EXPECT_NEAR(lit.max_y, 179, 1);
+
+    const TestTexture texture(kRedLeftBlueRight, GL_NEAREST, GL_CLAMP_TO_EDGE);
+    const GLuint name = texture.name;
+    engine::Texture picture("halves", 2, 2);
+    renderer_->set_texture_lookup([&](const engine::Texture*) { return name; });
+    const Pixels turned = render([&](GlUiRenderer& r) {
+        engine::UiImageDraw draw{{100, 50, 100, 100}, &picture, {1, 1, 1, 1}};
+        draw.rotation = 90;
+        r.image(draw);
+    });
+    renderer_->set_texture_lookup(nullptr);
+    EXPECT_GE(turned.at(150, 60)[0], 250);
+    EXPECT_LE(turned.at(150, 60)[2], 5);
+    EXPECT_GE(turned.at(150, 140)[2], 250);
+    EXPECT_LE(turned.at(150, 140)[0], 5);
 }
 
 class ScratchDir {

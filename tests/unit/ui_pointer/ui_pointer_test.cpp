@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_drag_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_pass.h"
@@ -376,6 +377,18 @@ struct HoldStep {
     bool to_ui = true;
 };
 
+// A frame per step; what the recorder noted in each.
+std::vector<std::vector<std::string>> play_steps(HoldScene& s, const std::vector<HoldStep>& steps) {
+    std::vector<std::vector<std::string>> calls;
+    for (const HoldStep& step : steps) {
+        if (step.first) step.first(s);
+        pointer_frame(s.world, s.input, s.pointer, step.at, step.down, kScreen, step.to_ui);
+        calls.push_back(std::move(s.recorder->calls));
+        s.recorder->calls.clear();
+    }
+    return calls;
+}
+
 TEST(UiPointer, AHeldButtonRunsItsReleaseOnceWhenTheHoldEndsForAnyReason) {
     const glm::vec2 play{610, 330}, shop{800, 360}, locked{240, 360}, empty{1000, 100};
     const auto hide = [](HoldScene& s) { s.play->game_object().set_active(false); };
@@ -433,14 +446,59 @@ TEST(UiPointer, AHeldButtonRunsItsReleaseOnceWhenTheHoldEndsForAnyReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HoldScene s;
+        EXPECT_EQ(play_steps(s, c.steps), c.calls);
+    }
+}
+
+// Follows the finger on its button, noting into the hold recorder what it
+// hears, with the points the UI's way up.
+class DragRecorder : public engine::Behaviour, public engine::PointerDragHandler {
+    ENGINE_COMPONENT(DragRecorder, engine::Behaviour)
+
+  public:
+    void on_pointer_down(glm::vec2 p) override { note("down", p); }
+    void on_pointer_drag(glm::vec2 p) override { note("drag", p); }
+    void on_pointer_up() override { calls->push_back("up"); }
+
+    std::vector<std::string>* calls = nullptr;
+
+  private:
+    void note(const char* what, glm::vec2 p) {
+        calls->push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," +
+                         std::to_string(int(p.y)));
+    }
+};
+
+TEST(UiPointer, AHeldButtonsDragHandlersFollowTheFingerUntilTheHoldEnds) {
+    // Window points, origin top-left; the handler hears them with y up.
+    const glm::vec2 play{610, 330}, empty{1000, 100};
+    const auto lock = [](HoldScene& s) { s.play->set_interactable(false); };
+    using Frames = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* what;
+        std::vector<HoldStep> steps;
         Frames calls;
-        for (const HoldStep& step : c.steps) {
-            if (step.first) step.first(s);
-            pointer_frame(s.world, s.input, s.pointer, step.at, step.down, kScreen, step.to_ui);
-            calls.push_back(std::move(s.recorder->calls));
-            s.recorder->calls.clear();
-        }
-        EXPECT_EQ(calls, c.calls);
+    };
+    const Case cases[] = {
+        {"pressed, slid off and lifted",
+         {{play, true}, {play, true}, {empty, true}, {empty, false}, {empty, false}},
+         {{"Play press", "down 610,390", "drag 610,390"},
+          {"drag 610,390"},
+          {"drag 1000,620"},
+          {"Play release", "up"},
+          {}}},
+        {"made not interactable while held",
+         {{play, true}, {empty, true, lock}, {empty, true}},
+         {{"Play press", "down 610,390", "drag 610,390"}, {"Play release", "up"}, {}}},
+        {"pressed elsewhere, slid onto it",
+         {{empty, true}, {play, true}, {play, false}},
+         {{}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldScene s;
+        s.play->game_object().add_component<DragRecorder>()->calls = &s.recorder->calls;
+        EXPECT_EQ(play_steps(s, c.steps), c.calls);
     }
 }
 
