@@ -140,7 +140,9 @@ void DesktopRunner::handle_window() {
     if (events.focus_gained || events.restored) app_.go_foreground();
     const glm::vec2 screen(window_.drawable_size());
     // A full-screen ad takes every touch; the scene's UI gets the rest.
-    if (!overlay_.handle_pointer(input, screen)) pointer_.update(app_.world(), input, screen);
+    const bool ad_took_pointer = overlay_.handle_pointer(input, screen);
+    if (!ad_took_pointer) pointer_.update(app_.world(), input, screen);
+    tilt_.update(input, app_.world(), screen, !ad_took_pointer);
     driving_.update(input);
 }
 

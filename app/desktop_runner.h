@@ -1,9 +1,10 @@
 #pragma once
 // The game in a window on the desktop: the SDL window and its GL drawing, the
-// mixer's sound, the player's mouse, touch, keyboard and controllers, and the
-// frame loop that ties them to the application. A screenshot run steps the
-// game at its fixed frame step (as fast as it draws) and saves the picture at
-// the asked game time, so the picture is the same on every machine.
+// mixer's sound, the player's mouse, touch, keyboard and controllers (and the
+// device's tilt they stand in for), and the frame loop that ties them to the
+// application. A screenshot run steps the game at its fixed frame step (as
+// fast as it draws) and saves the picture at the asked game time, so the
+// picture is the same on every machine.
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/ad_overlay.h"
 #include "app/camera_shake.h"
 #include "app/desktop_driving.h"
+#include "app/desktop_tilt.h"
 #include "engine/gl/gl_render_backend.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/window/frame_pacer.h"
@@ -85,6 +87,7 @@ class DesktopRunner {
     engine::UiPointer pointer_;
     AdOverlay overlay_;
     DesktopDriving driving_;
+    DesktopTilt tilt_;
     CameraShake shake_;
     // The scene whose meshes, textures and clips were last made ready.
     std::string prepared_scene_;

@@ -65,4 +65,29 @@ void QaFinger::tap(engine::World& world, const engine::Button& button) {
     pointer_.update(world, input_, kScreen);
 }
 
+bool QaFinger::press(engine::World& world, const engine::Button& button) {
+    engine::Canvas::set_root_screen_sizes(world, kScreen);
+    glm::vec2 centre{0, 0};
+    if (!centre_of(world, button, &centre)) return false;
+    touch(world, centre, true);
+    return true;
+}
+
+void QaFinger::move_by(engine::World& world, glm::vec2 offset) {
+    touch(world, at_ + offset, input_.pointer_down());
+}
+
+void QaFinger::lift(engine::World& world) {
+    touch(world, at_, false);
+}
+
+void QaFinger::touch(engine::World& world, glm::vec2 point, bool down) {
+    at_ = point;
+    input_.begin_frame();
+    // The pointer speaks window pixels, origin top-left.
+    input_.set_pointer({point.x, kScreen.y - point.y});
+    input_.set_pointer_down(down);
+    pointer_.update(world, input_, kScreen);
+}
+
 }  // namespace cargame

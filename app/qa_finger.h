@@ -30,14 +30,28 @@ class QaFinger {
     // release and click bindings run now, through the pointer.
     void tap(engine::World& world, const engine::Button& button);
 
+    // A finger that stays down, as for a drag: it comes down at the button's
+    // centre (false when no screen canvas draws it), moves by an offset in
+    // screen pixels (y up) and lifts, each one update of the pointer, as
+    // frames of the window would be. The pointer holds what it pressed in
+    // between.
+    bool press(engine::World& world, const engine::Button& button);
+    void move_by(engine::World& world, glm::vec2 offset);
+    void lift(engine::World& world);
+
   private:
     // Where the button is drawn, in screen pixels (origin bottom-left); false
     // when no screen canvas draws it.
     static bool centre_of(const engine::World& world, const engine::Button& button,
                           glm::vec2* centre);
 
+    // One update of the pointer with the finger at `point` (screen pixels,
+    // origin bottom-left), down or not.
+    void touch(engine::World& world, glm::vec2 point, bool down);
+
     engine::Input input_;
     engine::UiPointer pointer_;
+    glm::vec2 at_{0, 0};
 };
 
 }  // namespace cargame

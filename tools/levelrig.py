@@ -152,11 +152,19 @@ def sound_objects(music):
 # ---------------------------------------------------------------- UI
 
 
+# The control schemes by number, as the vehicle package counts them: each
+# one's canvas under the controls, the text of its choice on the pause panel
+# and the manager's operation that selects it.
+SCHEMES = [("Buttons", "BUTTONS", "btnss"), ("Tilt", "TILT", "tiltss"), ("Wheel", "WHEEL", "steeringss")]
+
+
 def controls():
-    """The three control schemes; the vehicle package shows the chosen one."""
+    """The three control schemes; the vehicle package shows the chosen one.
+    The pedals and the handbrake are in each, the steering is the scheme's
+    own: two buttons, the tilt of the device, or a wheel to turn."""
     c = CONTROLS + "#VehicleControlCanvas"
 
-    def hold(name, text, at, size, press, release, colour=(1, 1, 1, 0.85), anchor=(0, 0), arg_press=None, arg_release=None):
+    def hold(name, text, at, size, press, release, colour=(1, 1, 1, 0.85), anchor=(0, 0)):
         return button(
             name,
             text,
@@ -164,42 +172,44 @@ def controls():
             colour=colour,
             sprite="button_square",
             font=34,
-            on_press=[binding(c, press, arg_press)],
-            on_release=[binding(c, release, arg_release)],
+            on_press=[binding(c, press)],
+            on_release=[binding(c, release)],
         )
 
-    pedal_colour = (0.2, 0.75, 0.35, 0.9)
-    brake_colour = (0.85, 0.25, 0.2, 0.9)
-    pedals = [
-        hold("Throttle", "GO", (-110, 120), (150, 190), "press_throttle", "release_throttle", pedal_colour, anchor=(1, 0)),
-        hold("Brake", "BRAKE", (-280, 100), (150, 150), "press_brake", "release_brake", brake_colour, anchor=(1, 0)),
-    ]
-    touch = obj(
-        "Buttons",
-        components=[rect((0, 0), (1, 1), size=(0, 0))],
-        children=[
+    def pedals():
+        return [
+            hold("Handbrake", "HAND", (-200, 290), (130, 90), "press_handbrake", "release_handbrake", (0.95, 0.7, 0.2, 0.9), anchor=(1, 0)),
+            hold("Throttle", "GO", (-110, 120), (150, 190), "press_throttle", "release_throttle", (0.2, 0.75, 0.35, 0.9), anchor=(1, 0)),
+            hold("Brake", "BRAKE", (-280, 100), (150, 150), "press_brake", "release_brake", (0.85, 0.25, 0.2, 0.9), anchor=(1, 0)),
+        ]
+
+    def scheme(index, steering, components=()):
+        name = SCHEMES[index][0]
+        return obj(name, active=index == 0, components=[rect((0, 0), (1, 1), size=(0, 0))] + list(components), children=steering + pedals())
+
+    touch = scheme(
+        0,
+        [
             hold("Left", "<", (110, 110), (150, 150), "press_steer_left", "release_steer_left"),
             hold("Right", ">", (280, 110), (150, 150), "press_steer_right", "release_steer_right"),
-            hold("Handbrake", "HAND", (-200, 290), (130, 90), "press_handbrake", "release_handbrake", (0.95, 0.7, 0.2, 0.9), anchor=(1, 0)),
-        ]
-        + pedals,
+        ],
     )
-    tilt = obj(
-        "Tilt",
-        active=False,
-        components=[rect((0, 0), (1, 1), size=(0, 0))],
-        children=[label("Hint", "TILT TO STEER", rect((0, 0), at=(200, 60), size=(360, 50)), font=26)] + pedals,
+    gauge = {"name": "Gauge", "components": [rect((0, 0), at=(190, 170), size=(256, 128)), {"type": "Image", "fields": {"sprite": "tilt_phone", "color": [1, 1, 1, 0.9], "raycast_target": False}}]}
+    tilt = scheme(
+        1,
+        [gauge, label("Hint", "TILT TO STEER", rect((0, 0), at=(190, 70), size=(360, 50)), font=26)],
+        [{"type": "TiltSteering", "fields": {"controls": c, "gauge": CONTROLS + "/Tilt/Gauge#Image"}}],
     )
-    wheel = obj(
-        "Wheel",
-        active=False,
-        components=[rect((0, 0), (1, 1), size=(0, 0))],
-        children=[
-            hold("WheelLeft", "(", (100, 130), (170, 200), "set_steering", "set_steering", arg_press=-100, arg_release=0),
-            hold("WheelRight", ")", (280, 130), (170, 200), "set_steering", "set_steering", arg_press=100, arg_release=0),
-        ]
-        + pedals,
-    )
+    wheel_object = {
+        "name": "SteeringWheel",
+        "components": [
+            rect((0, 0), at=(175, 165), size=(260, 260)),
+            {"type": "Image", "fields": {"sprite": "steering_wheel", "color": [1, 1, 1, 0.92]}},
+            {"type": "Button"},
+            {"type": "SteeringWheel", "fields": {"controls": c}},
+        ],
+    }
+    wheel = scheme(2, [wheel_object])
     indicators = obj(
         "Indicators",
         components=[rect((0.5, 0), at=(0, 50), size=(300, 70))],
@@ -208,11 +218,12 @@ def controls():
             button("IndicatorRight", ">>", rect((0.5, 0.5), at=(80, 0), size=(110, 64)), colour=(0.2, 0.3, 0.4, 0.85), on_click=[binding(c, "indicator_right")]),
         ],
     )
+    canvases = {"touch_buttons": "Buttons", "tilt": "Tilt", "steering_wheel": "Wheel"}
     return obj(
         "Controls",
         components=[
             rect((0, 0), (1, 1), size=(0, 0)),
-            {"type": "VehicleControlCanvas", "fields": {"touch_buttons": CONTROLS + "/Buttons", "tilt": CONTROLS + "/Tilt", "steering_wheel": CONTROLS + "/Wheel"}},
+            {"type": "VehicleControlCanvas", "fields": {field: CONTROLS + "/" + name for field, name in canvases.items()}},
         ],
         children=[touch, tilt, wheel, indicators],
     )
@@ -270,26 +281,36 @@ def panel_title(text, size, font, colour=(1, 1, 1, 1)):
     return label("Title", text, rect((0.5, 1), at=(PANEL_X, -145), size=size), font=font, colour=colour)
 
 
+def setting_row(y, choices, setting):
+    """A row of buttons that each pick one value of a setting, marked while
+    the game holds that value, as in the menu's settings: (name, text,
+    bindings, value) for each."""
+    row = []
+    for k, (name, text, bindings, value) in enumerate(choices):
+        choice = button(name, text, rect(at=(PANEL_X - 170 + 170 * k, y), size=(150, 56)), colour=(0.3, 0.32, 0.38, 1), font=24, on_click=bindings)
+        choice["components"].append({"type": "SettingChoice", "fields": {"setting": setting, "value": value}})
+        row.append(choice)
+    return row
+
+
 def pause_panel(m, with_levels, control_op):
+    click = binding("/Sound#SoundController", "PlayClick")
     buttons = [
         # Named Back, so the phone's back button (Esc) resumes.
-        ("Back", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1)),
-        ("Restart", "RESTART", "Restart", None),
-        ("Controls", "CONTROLS", control_op, (0.25, 0.45, 0.7, 1)),
-        ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1)),
+        ("Back", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1), 140),
+        ("Restart", "RESTART", "Restart", None, 68),
+        ("Controls", "CONTROLS", control_op, (0.25, 0.45, 0.7, 1), -4),
+        ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1), -148),
     ]
     children = [panel_title("PAUSED", (600, 60), 56)]
-    for n, (name, text, op, colour) in enumerate(buttons):
-        children.append(button(name, text, rect(at=(PANEL_X, 110 - n * 80), size=(320, 66)), colour=colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
-    quality = []
-    for level, text in enumerate(["LOW", "MEDIUM", "HIGH"]):
-        quality_level = level * 2 + 1
-        choice = button("Quality%d" % level, text, rect(at=(PANEL_X - 170 + 170 * level, -225), size=(150, 56)), colour=(0.3, 0.32, 0.38, 1), font=24, on_click=[binding(m, "GraphicChange", quality_level)])
-        # Marked while the game runs at that level, as in the menu's settings.
-        choice["components"].append({"type": "SettingChoice", "fields": {"setting": "graphics_quality", "value": quality_level}})
-        quality.append(choice)
+    for name, text, op, colour, y in buttons:
+        children.append(button(name, text, rect(at=(PANEL_X, y), size=(320, 66)), colour=colour, on_click=[click, binding(m, op)]))
+    # Between the cycle and HOME, each scheme by itself.
+    schemes = [("Scheme" + name, text, [click, binding(m, op)], k) for k, (name, text, op) in enumerate(SCHEMES)]
+    children += setting_row(-76, schemes, "control_scheme")
     if with_levels:
-        children += quality
+        levels = [("Quality%d" % k, text, [binding(m, "GraphicChange", k * 2 + 1)], k * 2 + 1) for k, text in enumerate(["LOW", "MEDIUM", "HIGH"])]
+        children += setting_row(-225, levels, "graphics_quality")
     return panel("Pause", children)
 
 

@@ -1014,6 +1014,41 @@ def bar():
     return c
 
 
+def steering_wheel():
+    """The on-screen steering wheel, seen from the driver's seat: a dark
+    grip round three spokes and a hub, with an orange band at the top of
+    the rim so its turn shows at a glance."""
+    size, c = 256, Canvas(256, 256)
+    mid, outer, inner = size / 2, size / 2 - MARGIN, size / 2 - 30
+    rim = ring(mid, mid, outer, inner)
+    c.fill(rim, (0.16, 0.17, 0.2, 1.0))
+    c.fill(ring(mid, mid, outer - 4, inner + 4), (0.24, 0.25, 0.29, 1.0))
+    band = intersect(rim, rotated_rect(mid, MARGIN + 14, 26, 40, 0))
+    c.fill(band, ORANGE)
+    spoke = (0.62, 0.64, 0.68, 1.0)
+    for end_x, end_y in ((mid - inner - 6, mid + 6), (mid + inner + 6, mid + 6), (mid, mid + inner + 6)):
+        c.fill(capsule(mid, mid + 6, end_x, end_y, 13), spoke)
+    c.fill(circle(mid, mid + 6, 40), (0.3, 0.31, 0.35, 1.0))
+    c.fill(circle(mid, mid + 6, 30), (0.42, 0.44, 0.49, 1.0))
+    c.fill(star(mid, mid + 6, 13, 6), ORANGE)
+    return c
+
+
+def tilt_phone():
+    """A phone on its side, as the player holds it to steer by tilting, with
+    a road on its screen: the tilt scheme's gauge leans it with the device."""
+    c = Canvas(256, 128)
+    c.fill(rounded_rect(MARGIN, MARGIN + 8, 256 - MARGIN, 120 - MARGIN, 22), (0.14, 0.15, 0.18, 1.0))
+    screen = rounded_rect(30, 20, 226, 106, 8)
+    c.fill(screen, GRASS)
+    c.fill(intersect(screen, rect(30, 20, 226, 62)), (0.55, 0.76, 0.95, 1.0))
+    c.fill(intersect(screen, polygon([(122, 62), (134, 62), (196, 106), (60, 106)])), ASPHALT)
+    for top, bottom in ((66, 74), (82, 96)):
+        c.fill(rect(127, top, 129, bottom), WHITE)
+    c.fill(circle(16, 63, 5), (0.45, 0.47, 0.52, 1.0))
+    return c
+
+
 def badge():
     c = Canvas(128, 128)
     c.fill(circle(64, 64, 64 - MARGIN), WHITE)
@@ -1048,6 +1083,8 @@ ART = {
     "pill": pill,
     "bar": bar,
     "badge": badge,
+    "steering_wheel": steering_wheel,
+    "tilt_phone": tilt_phone,
 }
 
 

@@ -1,6 +1,7 @@
 #include "packages/vehicle/vehicle_control_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -41,6 +42,12 @@ void VehicleControlCanvas::show_scheme() {
     engine::set_active(touch_buttons, scheme == VehicleSettings::kTouchButtons);
     engine::set_active(tilt, scheme == VehicleSettings::kTilt);
     engine::set_active(steering_wheel, scheme == VehicleSettings::kSteeringWheel);
+}
+
+VehicleControlCanvas* VehicleControlCanvas::above(const engine::GameObject& object) {
+    for (const engine::GameObject* o = &object; o; o = o->parent())
+        if (auto* controls = o->get_component<VehicleControlCanvas>()) return controls;
+    return nullptr;
 }
 
 void VehicleControlCanvas::on_enable() {
@@ -139,7 +146,11 @@ void VehicleControlCanvas::indicator_all() {
 }
 
 void VehicleControlCanvas::set_steering(int32_t percent) {
-    steering_ = static_cast<float>(std::clamp(percent, -100, 100)) / 100.0f;
+    set_steering_amount(static_cast<float>(std::clamp(percent, -100, 100)) / 100.0f);
+}
+
+void VehicleControlCanvas::set_steering_amount(float amount) {
+    steering_ = std::isfinite(amount) ? std::clamp(amount, -1.0f, 1.0f) : 0.0f;
     send_steering();
 }
 

@@ -7,9 +7,10 @@
 // Its operations are what the on-screen buttons are bound to, and they drive
 // the active player vehicle: the pedals (throttle; brake, which is the
 // throttle backwards: it brakes, then reverses), steering left and right,
-// the handbrake, the indicator stalk, and set_steering for the steering
-// wheel and the tilt (-100 full left to 100 full right). Each press and
-// release sets the inputs it concerns, so keys and scripts that set the
+// the handbrake, the indicator stalk, and the steering of the steering
+// wheel and the tilt (SteeringWheel, TiltSteering: set_steering_amount, or
+// set_steering for a binding, -100 full left to 100 full right). Each press
+// and release sets the inputs it concerns, so keys and scripts that set the
 // others are left alone. Switching the controls off lets go of whatever
 // they held.
 
@@ -35,6 +36,10 @@ class VehicleControlCanvas : public engine::Behaviour {
     // Shows the current scheme's canvas only.
     void show_scheme();
 
+    // The controls that `object` belongs to: the first on it or above it;
+    // null when there are none.
+    static VehicleControlCanvas* above(const engine::GameObject& object);
+
     void press_throttle();
     void release_throttle();
     void press_brake();
@@ -50,6 +55,9 @@ class VehicleControlCanvas : public engine::Behaviour {
     void indicator_all();
     // -100 (full left) to 100 (full right); beyond that counts as full lock.
     void set_steering(int32_t percent);
+    // -1 (full left) to 1 (full right), beyond that full lock; not a number
+    // counts as straight ahead.
+    void set_steering_amount(float amount);
 
     void on_enable() override;
     void on_disable() override;

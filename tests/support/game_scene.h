@@ -135,6 +135,23 @@ class GameScene : public ::testing::Test {
         finger_.tap(world(), *button);
         return true;
     }
+    // A finger that comes down on the button at `path` and stays (refused
+    // as a tap is), then moves by offsets in screen pixels of the 1280x720
+    // screen (y up) and lifts, each one update of the pointer.
+    bool press_finger(const std::string& path) {
+        auto* button = component<engine::Button>(path);
+        if (!button || !button->can_click()) {
+            ADD_FAILURE() << path << " has no Button that can be pressed";
+            return false;
+        }
+        if (const std::string why = finger_.why_not(world(), *button); !why.empty()) {
+            ADD_FAILURE() << why;
+            return false;
+        }
+        return finger_.press(world(), *button);
+    }
+    void move_finger(float dx, float dy) { finger_.move_by(world(), {dx, dy}); }
+    void lift_finger() { finger_.lift(world()); }
 
     // The button's click without a finger, whatever covers it, for a button
     // no player can reach (the game must still hold when one runs). True when

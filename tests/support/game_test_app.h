@@ -8,6 +8,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/input/input.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/BannerAds.h"
 #include "game/ads/CallAds.h"
@@ -56,6 +57,7 @@ inline void reset_game_singletons() {
     ABC::instance = nullptr;
     PlayerSelectionController::currentPlayer = 0;
     vehicle::VehicleSettings::set_control_scheme(vehicle::VehicleSettings::kTouchButtons);
+    engine::Input::current().clear();
     analytics::Analytics::reset();
     rewards::RewardClock::set_current(nullptr);
     reset_customise_statics();

@@ -1,12 +1,17 @@
 // The player's hands at the desktop, without a window: keys and a controller
-// read into the active car on the test ground, and the camera shake that
+// read into the active car on the test ground, the tilt a controller's
+// accelerometer or a mouse drag stands in for, and the camera shake that
 // stands in for the phone's vibration.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/camera_shake.h"
 #include "app/desktop_driving.h"
+#include "app/desktop_tilt.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_pointer.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "tests/support/game_scene.h"
 
@@ -60,6 +65,88 @@ TEST_F(DesktopHands, TheFirstControllerDrivesWithItsTrigger) {
     input.controllers().push_back(pad);
     hold({}, 2);
     EXPECT_GT(car().forward_speed(), 10.0f);
+}
+
+TEST(DesktopTilt, AControllerHeldLikeAWheelTiltsByItsAccelerometer) {
+    constexpr float g = 9.81f;
+    const float rad = 3.14159265f / 180;
+    struct Case {
+        glm::vec3 acceleration;
+        float tilt;
+    };
+    const Case cases[] = {
+        {{0, g, 0}, 0},
+        {{-g * std::sin(30 * rad), g * std::cos(30 * rad), 0}, 30},
+        {{g * std::sin(45 * rad), g * std::cos(45 * rad), 2}, -45},
+        {{-g, 0, 0}, 90},
+        // No reading yet, or a broken one: level.
+        {{0, 0, 0}, 0},
+        {{std::nanf(""), g, 0}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(cargame::DesktopTilt::roll_of(c.acceleration), c.tilt, 0.01f)
+            << c.acceleration.x << " " << c.acceleration.y;
+}
+
+// The desktop's stand-in for tilting a phone: a sideways drag of the mouse
+// over the 3D view of a level, pressed where the HUD does not take it.
+class MouseTilt : public gametest::GameScene {
+  protected:
+    static constexpr glm::vec2 kScreen{1280, 720};
+
+    MouseTilt() { load("Driving"); }
+
+    // One frame of the mouse at a window point (origin top-left), as the
+    // runner hands it round: the UI first, then the tilt.
+    float mouse(glm::vec2 at, bool down) {
+        input.begin_frame();
+        input.set_pointer(at);
+        input.set_pointer_down(down);
+        pointer.update(world(), input, kScreen);
+        tilt.update(input, world(), kScreen, true);
+        return input.tilt();
+    }
+
+    engine::Input input;
+    engine::UiPointer pointer;
+    cargame::DesktopTilt tilt;
+};
+
+TEST_F(MouseTilt, ADragOverTheViewTiltsByHowFarItWentAndTheLiftLevelsIt) {
+    const glm::vec2 road{640, 300};
+    EXPECT_EQ(mouse(road, true), 0);
+    EXPECT_TRUE(tilt.dragging());
+    // A quarter of the screen's width to the right is 30 degrees.
+    EXPECT_NEAR(mouse(road + glm::vec2{320, 40}, true), 30, 0.01f);
+    EXPECT_NEAR(mouse(road + glm::vec2{-160, 0}, true), -15, 0.01f);
+    EXPECT_NEAR(mouse(road + glm::vec2{-1280, 0}, true), -cargame::DesktopTilt::kMostTilt, 0.01f);
+    EXPECT_EQ(mouse(road + glm::vec2{-160, 0}, false), 0);
+    EXPECT_FALSE(tilt.dragging());
+    // Pressed on the HUD (the GO pedal), a drag is the pedal's, not a tilt.
+    const glm::vec2 pedal{1280 - 110, 720 - 120};
+    mouse(pedal, true);
+    EXPECT_FALSE(tilt.dragging());
+    EXPECT_EQ(mouse(pedal - glm::vec2{400, 0}, true), 0);
+    mouse(pedal, false);
+    // While an ad takes the pointer, no drag starts.
+    input.begin_frame();
+    input.set_pointer(road);
+    input.set_pointer_down(true);
+    tilt.update(input, world(), kScreen, false);
+    EXPECT_FALSE(tilt.dragging());
+}
+
+TEST_F(MouseTilt, AControllersAccelerometerComesBeforeTheMouse) {
+    engine::ControllerState pad;
+    pad.id = 3;
+    pad.has_accelerometer = true;
+    pad.acceleration = {-9.81f * 0.5f, 9.81f * 0.866f, 0};
+    input.controllers().push_back(pad);
+    mouse({640, 300}, true);
+    EXPECT_NEAR(mouse({1000, 300}, true), 30, 0.05f);
+    // A controller without one leaves the tilt to the mouse.
+    input.controllers().front().has_accelerometer = false;
+    EXPECT_NEAR(mouse({1000, 300}, true), 360.0f / 1280 * 120, 0.05f);
 }
 
 TEST(CameraShake, ANewVibrationShakesTheViewBrieflyThenItIsStill) {

@@ -183,6 +183,13 @@ class WindowScene : public GameScene {
         runner_->frame(app().frame_step());
     }
 
+    // The left button pressed, the mouse moved with it held, and let go, at
+    // points of the UI (origin bottom-left), each through SDL's event queue
+    // and followed by a frame, as a drag arrives.
+    void mouse_down(glm::vec2 at) { mouse_event(SDL_MOUSEBUTTONDOWN, at); }
+    void mouse_move(glm::vec2 at) { mouse_event(SDL_MOUSEMOTION, at); }
+    void mouse_up(glm::vec2 at) { mouse_event(SDL_MOUSEBUTTONUP, at); }
+
     void key_press(SDL_Scancode key) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};
@@ -196,6 +203,14 @@ class WindowScene : public GameScene {
     }
 
   private:
+    void mouse_event(Uint32 type, glm::vec2 at) {
+        const int x = static_cast<int>(at.x);
+        const int y = kSize.y - 1 - static_cast<int>(at.y);
+        if (type != SDL_MOUSEMOTION) push_mouse(SDL_MOUSEMOTION, x, y);
+        push_mouse(type, x, y);
+        runner_->frame(app().frame_step());
+    }
+
     Uint32 window_id() const { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 
     void push_mouse(Uint32 type, int x, int y) {
