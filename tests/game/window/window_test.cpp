@@ -218,8 +218,15 @@ TEST_F(GameWindow, TheSettingsALevelAndItsPauseShowTheirBannersBesideOurButtons)
     load("Driving");
     draw_for(3);
     expect_banners_beside_buttons("level_banners");
+    // The pause panel comes 4 s after the press, under the pause's
+    // interstitial; its banners are seen once that has closed.
     click_on("/Canvas/HUD/Pause");
-    ASSERT_TRUE(run_until([&] { return active("/Canvas/Pause"); }, 10));
+    ASSERT_TRUE(run_until(
+        [&] {
+            return active("/Canvas/Pause") &&
+                   !adnet::AdNetwork::instance().full_screen_on_screen().has_value();
+        },
+        20));
     expect_banners_beside_buttons("pause_banners");
 }
 
