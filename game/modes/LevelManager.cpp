@@ -2,10 +2,16 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_copy.h"
 #include "engine/core/prefs.h"
 #include "engine/core/saturating.h"
 #include "engine/core/time.h"
 #include "engine/platform/platform.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/shell/PlayerSelectionController.h"
 #include "game/shell/PrefKeys.h"
 
 void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
@@ -66,7 +72,25 @@ void LevelManager::gameworkfunctions() {
 
 // ---- the end of a level ----
 
-void LevelManager::CompleteGame() {
+bool LevelManager::begin_ending(Ending ending) {
+    if (settled_ || ending_ != Ending::None) return false;
+    ending_ = ending;
+    return true;
+}
+
+bool LevelManager::settle(Ending ending) {
+    if (settled_ || (ending_ != Ending::None && ending_ != ending)) return false;
+    ending_ = ending;
+    settled_ = true;
+    return true;
+}
+
+void LevelManager::leave_level() {
+    if (ending_ == Ending::Completed && !settled_) pay_for_level();
+    settled_ = true;
+}
+
+void LevelManager::pay_for_level() {
     const ModeTable& t = table();
     engine::Prefs& prefs = engine::Prefs::current();
     prefs.set_int(PrefKeys::UserMoney,
@@ -77,10 +101,45 @@ void LevelManager::CompleteGame() {
     const int32_t played = prefs.get_int(t.current_key);
     const int32_t unlocked = prefs.get_int(t.unlock_key);
     if (played == unlocked) prefs.set_int(t.unlock_key, engine::saturating_add(unlocked, 1));
+}
+
+void LevelManager::CompleteGame() {
+    if (!settle(Ending::Completed)) return;
+    pay_for_level();
     if (Levelindex >= kLastNextLevel) engine::set_active(NextBtn, false);
     engine::start_routine(this, LoadComplete());
-    if (engine::GameObject* car = current_car()) car->set_active(false);
+    if (engine::GameObject* car = current_car()) {
+        leave_parked_look(*car);
+        car->set_active(false);
+    }
     show_bottom_banner();
+}
+
+namespace {
+
+// What a car shows: its meshes and the letters of its plates.
+bool is_look(const engine::ClassInfo& type) {
+    return type.is_a(engine::class_of<engine::MeshRenderer>()) ||
+           type.is_a(engine::class_of<engine::Canvas>()) ||
+           type.is_a(engine::class_of<engine::RectTransform>()) ||
+           type.is_a(engine::class_of<engine::Text>());
+}
+
+bool is_within(const engine::GameObject& object, const engine::GameObject& root) {
+    for (const engine::GameObject* at = &object; at; at = at->parent())
+        if (at == &root) return true;
+    return false;
+}
+
+}  // namespace
+
+void LevelManager::leave_parked_look(engine::GameObject& car) {
+    engine::GameObject* look = engine::copy_tree(car, nullptr, is_look);
+    if (!look) return;
+    look->set_name(car.name() + " Parked");
+    engine::GameObject* camera = entry(anim_camers, PlayerSelectionController::currentPlayer);
+    if (camera && camera->active_in_hierarchy() && is_within(*camera, car))
+        camera->set_parent(look, true);
 }
 
 engine::Routine LevelManager::LoadComplete() {
@@ -89,6 +148,7 @@ engine::Routine LevelManager::LoadComplete() {
 }
 
 void LevelManager::FailGame() {
+    if (!settle(Ending::Failed)) return;
     if (engine::AudioSource* sound = FailedSound.get()) sound->play();
     engine::start_routine(this, LoadFail());
     show_bottom_banner();
@@ -100,6 +160,7 @@ engine::Routine LevelManager::LoadFail() {
 }
 
 void LevelManager::Next() {
+    leave_level();
     engine::set_active(LoadingPanel, true);
     hide_end_panels();
     engine::Prefs& prefs = engine::Prefs::current();

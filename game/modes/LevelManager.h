@@ -35,6 +35,10 @@ class LevelManager : public ModeManager {
     engine::Ref<engine::GameObject> blackpanel;
     engine::Ref<engine::AudioSource> FailedSound;
 
+    // How a run of the level ends: the first ending to come wins, and the
+    // level pays at most once.
+    enum class Ending { None, Completed, Failed };
+
     void start() override;
 
     void changepositions();
@@ -46,6 +50,12 @@ class LevelManager : public ModeManager {
     void delaynext();
     void GraphicChange(int32_t Index);
 
+    // The rules call this as the car parks or fails: true when it is the
+    // run's first ending (the steps of that ending go on), false when the
+    // level has already ended one way or the other, or is being left.
+    bool begin_ending(Ending ending);
+    bool level_over() const override { return ending_ != Ending::None || settled_; }
+
   protected:
     // Steps of the start sequence: the stored level's root shown, and the
     // next button hidden on the mode's last level.
@@ -54,4 +64,22 @@ class LevelManager : public ModeManager {
 
     engine::Routine LoadComplete();
     engine::Routine LoadFail();
+
+    // A car parked but not yet paid for is paid for as the player leaves:
+    // the level was won; its panel and ad break no longer come.
+    void leave_level() override;
+
+  private:
+    // True when the ending may run now (it is the run's ending, or the
+    // first); it is then settled, and nothing runs an ending again.
+    bool settle(Ending ending);
+    // 800 coins, the shop's pay, and the next level unlocked when this was
+    // the highest open one.
+    void pay_for_level();
+    // The car leaves the level (it is deactivated next) but its look stays
+    // where it stands, and its finishing camera stays with the look.
+    void leave_parked_look(engine::GameObject& car);
+
+    Ending ending_ = Ending::None;
+    bool settled_ = false;
 };

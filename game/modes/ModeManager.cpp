@@ -169,39 +169,55 @@ void ModeManager::load(const char* scene) {
 
 // ---- pause, resume, home, restart ----
 
+// The world stands still at the press; the ad break and the panel follow.
 void ModeManager::PauseGame() {
-    engine::start_routine(this, LoadingPause());
+    if (pausing_ || pause_routine_.running()) return;
+    pausing_ = true;
+    const engine::GameObject* shown = controls();
+    controls_hidden_by_pause_ = shown && shown->active_self();
+    engine::Time::set_time_scale(0);
+    pause_routine_ = engine::start_routine(this, LoadingPause());
     show_bottom_banner();
 }
 
 engine::Routine ModeManager::ad_break_then_show(engine::Ref<engine::GameObject> ModeManager::*panel,
                                                 bool top_first, AfterBreak after) {
     if (after == AfterBreak::LoadMenu) engine::Time::set_time_scale(1);
+    const bool real_time = after == AfterBreak::Pause;
     begin_ad_break();
-    co_await engine::wait_seconds(kAdBreak);
+    co_await (real_time ? engine::wait_realtime(kAdBreak) : engine::wait_seconds(kAdBreak));
     middle_of_ad_break();
-    co_await engine::wait_seconds(kAdBreak);
+    co_await (real_time ? engine::wait_realtime(kAdBreak) : engine::wait_seconds(kAdBreak));
     end_ad_break(top_first);
     engine::set_active(this->*panel, true);
-    if (after == AfterBreak::StopTime) engine::Time::set_time_scale(0);
+    if (after == AfterBreak::Pause) {
+        // Also after a resume that came during the break: the panel holds the world.
+        engine::Time::set_time_scale(0);
+        pausing_ = true;
+    }
     if (after != AfterBreak::LoadMenu) co_return;
     co_await engine::wait_seconds(kHomeLoading);
     load("MainMenu");
 }
 
-// The world runs on through the break; time stops with the panel.
 engine::Routine ModeManager::LoadingPause() {
-    return ad_break_then_show(&ModeManager::PausePanel, false, AfterBreak::StopTime);
+    return ad_break_then_show(&ModeManager::PausePanel, false, AfterBreak::Pause);
 }
 
+// Only what the pause hid comes back: no controls during a cut-scene, on a
+// car parked or failed, or under a panel that ended the level.
 void ModeManager::ResumeGame() {
     engine::Time::set_time_scale(1);
     engine::set_active(PausePanel, false);
     CallAds::ask([](CallAds& a) { a.Hide_Bottom_Banner(); });
-    if (engine::GameObject* c = controls()) c->set_active(true);
+    if (controls_hidden_by_pause_ && !level_over())
+        if (engine::GameObject* c = controls()) c->set_active(true);
+    controls_hidden_by_pause_ = false;
+    pausing_ = false;
 }
 
 void ModeManager::Home() {
+    leave_level();
     hide_end_panels();
     engine::start_routine(this, LoadHome());
 }
@@ -211,6 +227,7 @@ engine::Routine ModeManager::LoadHome() {
 }
 
 void ModeManager::Restart() {
+    leave_level();
     engine::set_active(LoadingPanel, true);
     hide_end_panels();
     engine::Time::set_time_scale(1);

@@ -83,6 +83,9 @@ class ModeManager : public engine::Behaviour {
     virtual const ModeTable& table() const = 0;
     // The on-screen driving controls (ui_buttons or rccanvas).
     virtual engine::GameObject* controls() const = 0;
+    // The level has come to its end (or is being left): a resume brings no
+    // controls back. Never, where nothing ends the drive.
+    virtual bool level_over() const { return false; }
 
     // The current car object (players at the current car index), or null
     // with one error when there is none.
@@ -111,14 +114,19 @@ class ModeManager : public engine::Behaviour {
     void middle_of_ad_break();
     void end_ad_break(bool top_first);
     // What follows the panel at the end of an ad break.
-    enum class AfterBreak { Nothing, StopTime, LoadMenu };
-    // A whole ad break, then `panel` shown, then time stopped, or the menu
-    // loaded a few seconds later (time running again first), when asked.
+    enum class AfterBreak { Nothing, Pause, LoadMenu };
+    // A whole ad break, then `panel` shown, then the pause held (time
+    // stopped), or the menu loaded a few seconds later (time running again
+    // first), when asked. The pause's waits run in real time: the world
+    // stands still from the press on.
     engine::Routine ad_break_then_show(engine::Ref<engine::GameObject> ModeManager::*panel,
                                        bool top_first, AfterBreak after);
     void hide_end_panels();
     void show_bottom_banner();
     void load(const char* scene);
+    // The player leaves the level (home, restart, next): whatever ending
+    // was on its way is settled now, and nothing ends the level after.
+    virtual void leave_level() {}
     // One error line naming the component; each text once.
     void report(const std::string& what);
 
@@ -129,5 +137,10 @@ class ModeManager : public engine::Behaviour {
     void select_scheme(int32_t scheme);
 
     int32_t ControlIndex = 0;
+    // A pause is on, from the press to the resume: another press does nothing.
+    bool pausing_ = false;
+    engine::RoutineHandle pause_routine_;
+    // The pause hid the controls, so the resume may bring them back.
+    bool controls_hidden_by_pause_ = false;
     std::vector<std::string> reported_;
 };

@@ -76,6 +76,8 @@ void checkpoint_effect_off(LevelManager& manager) {
 }
 
 void park(LevelManager& manager, engine::Collider& zone, ParkMarkers markers) {
+    // Parked once: a failed level, or the zone entered again, does nothing.
+    if (!manager.begin_ending(LevelManager::Ending::Completed)) return;
     engine::GameObject& zone_object = zone.game_object();
     finishing_camera(manager);
     stop_music();

@@ -32,7 +32,7 @@ enum class ParkMarkers { ShowFirst, TargetForSuccess };
 
 // The parking zone ends the level: the finishing camera, the music stopped,
 // the zone's markers, the car frozen where it is, the zone's success sound,
-// the manager's CompleteGame in 6 seconds.
+// the manager's CompleteGame in 6 seconds. Only as the level's first ending.
 void park(LevelManager& manager, engine::Collider& zone, ParkMarkers markers);
 
 // The background music of the scene's sound controller stopped.

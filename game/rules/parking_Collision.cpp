@@ -24,8 +24,11 @@ void parking_Collision::on_collision_enter(const engine::Collision& collision) {
     if (!manager) return;
     if (collision.game_object && collision.game_object->tag() == kObstacleTag)
         count_hit(*manager, *collision.game_object);
-    // Any contact at the limit fails again, an obstacle's or not.
-    if (manager->collisionCount == kFailingCount) fail(*manager);
+    // The contact that finds the count at the limit fails, an obstacle's or
+    // not; the level fails once, and not once it is parked.
+    if (manager->collisionCount == kFailingCount &&
+        manager->begin_ending(LevelManager::Ending::Failed))
+        fail(*manager);
 }
 
 void parking_Collision::count_hit(Parking_Manager& manager, engine::GameObject& obstacle) {

@@ -218,8 +218,19 @@ TEST_F(GameWindow, TheSettingsALevelAndItsPauseShowTheirBannersBesideOurButtons)
     load("Driving");
     draw_for(3);
     expect_banners_beside_buttons("level_banners");
+    // The pause panel comes 4 s after the press, whether the pause's
+    // interstitial is still on screen or not; its banners are seen once that
+    // has come and gone.
+    const adnet::AdNetwork& ads = adnet::AdNetwork::instance();
+    const int32_t interstitials = ads.shows(adnet::AdFormat::Interstitial);
     click_on("/Canvas/HUD/Pause");
-    ASSERT_TRUE(run_until([&] { return active("/Canvas/Pause"); }, 10));
+    ASSERT_TRUE(run_until(
+        [&] {
+            return active("/Canvas/Pause") &&
+                   ads.shows(adnet::AdFormat::Interstitial) > interstitials &&
+                   !ads.full_screen_on_screen().has_value();
+        },
+        20));
     expect_banners_beside_buttons("pause_banners");
 }
 
