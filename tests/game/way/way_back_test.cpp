@@ -139,6 +139,30 @@ INSTANTIATE_TEST_SUITE_P(EveryTown, TownEdge,
                              return name;
                          });
 
+// The car park has no way back: its hedge closes it. Full throttle along
+// its service lane and an aisle towards each side stops at the hedge.
+TEST_F(WayTest, TheCarParkIsClosedByItsHedge) {
+    PlayerSelectionController::currentPlayer = 0;
+    load("Parking");
+    ASSERT_NE(car(), nullptr);
+    EXPECT_EQ(engine::find_first<WayBack>(), nullptr);
+    const struct {
+        glm::vec2 at;
+        float heading;
+    } drives[] = {{{0, -20.45f}, 270}, {{0, -20.45f}, 90}, {{-41, 0}, 0}, {{-41, 0}, 180}};
+    for (const auto& drive : drives) {
+        SCOPED_TRACE("heading " + std::to_string(drive.heading));
+        put(drive.at, drive.heading);
+        car()->set_throttle(1);
+        run(8);
+        const glm::vec3 at = car()->transform().position();
+        EXPECT_GT(at.x, -45.6f);
+        EXPECT_LT(at.x, 50.1f);
+        EXPECT_GT(at.z, -31.5f);
+        EXPECT_LT(at.z, 32.0f);
+    }
+}
+
 // ---- the way back ----
 
 struct Trouble {
