@@ -19,6 +19,7 @@ constexpr std::array<std::string_view, 3> kBackNames = {"Back", "Pause", "Close"
 // whether to quit.
 constexpr std::array<std::string_view, 1> kRootNames = {"Quit"};
 constexpr std::array<std::string_view, 1> kCameraNames = {"Camera"};
+constexpr std::array<std::string_view, 1> kRecoverNames = {"Recover"};
 
 bool has_name(std::string_view name, std::span<const std::string_view> names) {
     for (std::string_view word : names)
@@ -68,6 +69,10 @@ bool press_back_button(engine::World& world, glm::vec2 screen_size) {
 
 bool press_camera_button(engine::World& world, glm::vec2 screen_size) {
     return click(visible_button_named(world, screen_size, kCameraNames));
+}
+
+bool press_recover_button(engine::World& world, glm::vec2 screen_size) {
+    return click(visible_button_named(world, screen_size, kRecoverNames));
 }
 
 }  // namespace cargame

@@ -3,9 +3,9 @@
 // the back, pause or close button the player can see, the topmost one when
 // several show; where none shows it presses the quit button (the main menu's,
 // which asks before the game quits). C presses the camera button of the
-// driving scenes. A button counts when its object's name is one of the
-// words (or starts with one: "PauseButton", "Camera2"), it can be clicked and
-// nothing covers its middle.
+// driving scenes, R the way back to the road while it is offered. A button
+// counts when its object's name is one of the words (or starts with one:
+// "PauseButton", "Camera2"), it can be clicked and nothing covers its middle.
 
 #include <span>
 #include <string_view>
@@ -29,5 +29,6 @@ engine::Button* visible_back_button(engine::World& world, glm::vec2 screen_size)
 // Each clicks its button; false when there is none.
 bool press_back_button(engine::World& world, glm::vec2 screen_size);
 bool press_camera_button(engine::World& world, glm::vec2 screen_size);
+bool press_recover_button(engine::World& world, glm::vec2 screen_size);
 
 }  // namespace cargame

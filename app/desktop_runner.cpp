@@ -157,6 +157,8 @@ void DesktopRunner::handle_keys() {
     if (input.key_pressed(engine::Key::Escape)) press_back_button(app_.world(), screen);
     // C does what the camera button on screen does: the next view of the car.
     if (input.key_pressed(engine::Key::C)) press_camera_button(app_.world(), screen);
+    // R takes the way back to the road, while the button on screen offers it.
+    if (input.key_pressed(engine::Key::R)) press_recover_button(app_.world(), screen);
 }
 
 void DesktopRunner::draw() {

@@ -25,6 +25,7 @@ SWITCHERS = ["cameraswitcher", "cameraswitcher1", "cameraswitcher2", "cameraswit
 MANAGER = "/Manager"
 CANVAS = "/Canvas"
 CONTROLS = "/Canvas/Controls"
+ROADS = "/Roads"
 
 
 class Style:
@@ -229,7 +230,22 @@ def controls():
     )
 
 
-def hud(manager_type, levels, extra):
+def way_back_button():
+    """Shown by the way back while the car is stuck, on its roof or off the
+    roads: on the left, between the view buttons and the steering, clear of
+    the banners and the controls of every scheme."""
+    return button(
+        "Recover",
+        "BACK TO ROAD",
+        rect((0, 0.5), at=(150, 30), size=(260, 76)),
+        colour=(0.95, 0.55, 0.1, 0.95),
+        font=28,
+        on_click=[binding("/Sound#SoundController", "PlayClick"), binding(ROADS + "#WayBack", "Recover")],
+        active=False,
+    )
+
+
+def hud(manager_type, levels, extra, way_back):
     m = MANAGER + "#" + manager_type
     view = MANAGER + "#cameraas"
     drag = MANAGER + "#draghandler"
@@ -268,6 +284,8 @@ def hud(manager_type, levels, extra):
     ]
     if levels:
         items.append(label("Level", "", rect((0.5, 1), at=(0, -140), size=(360, 44)), font=30))
+    if way_back:
+        items.append(way_back_button())
     return obj("HUD", components=[rect((0, 0), (1, 1), size=(0, 0))], children=cams + items + extra)
 
 
@@ -329,7 +347,7 @@ def result_panel(name, title, colour, m, next_button):
     return panel(name, children)
 
 
-def canvas(manager_type, levels, style):
+def canvas(manager_type, levels, style, way_back):
     m = MANAGER + "#" + manager_type
     fade = {
         "prefab": "ui_panel",
@@ -348,7 +366,7 @@ def canvas(manager_type, levels, style):
         "components": [{"type": "Image", "fields": {"sprite": "loading_background", "color": [1, 1, 1, 1]}}],
         "children": [label("Text", "LOADING...", rect((1, 0), at=(-330, 80), size=(600, 80)), font=44)],
     }
-    children = [controls(), hud(manager_type, levels, style.hud_extra), fade]
+    children = [controls(), hud(manager_type, levels, style.hud_extra, way_back), fade]
     children.append(pause_panel(m, levels, style.control_op))
     if levels:
         children.append(result_panel("Complete", "LEVEL COMPLETE", (0.55, 1, 0.6, 1), m, True))
@@ -386,13 +404,23 @@ def lighting():
     )
 
 
-def scene_rig(manager, manager_type, starts, levels, town_objects, colliders, style=CITY):
+def roads_object(network):
+    """The town's streets for the game, and the way back onto them."""
+    way_back = {"type": "WayBack", "fields": {"roads": ROADS + "#RoadNetwork", "button": CANVAS + "/HUD/Recover"}}
+    return obj("Roads", components=[{"type": "RoadNetwork", "fields": network}, way_back])
+
+
+def scene_rig(manager, manager_type, starts, levels, town_objects, colliders, style=CITY, roads=None):
+    """A driving scene; with `roads` (a town's road network) the way back
+    to them is offered when the car is in trouble."""
     # Out of sight near the world's edge until the manager places the chosen one.
     x, z = style.waiting
     cars = [car_instance(k, (x + 10 * k, z), style.finish) for k in range(5)]
     objects = [lighting()]
     objects.append(obj("Town", children=town_objects))
     objects.append(obj("Solids", children=colliders))
+    if roads:
+        objects.append(roads_object(roads))
     if levels:
         objects.append(obj("Levels", children=levels))
     objects.append(obj("Starts", children=starts))
@@ -409,7 +437,7 @@ def scene_rig(manager, manager_type, starts, levels, town_objects, colliders, st
         )
     )
     objects.append(sound_objects("music"))
-    objects.append(canvas(manager_type, bool(levels), style))
+    objects.append(canvas(manager_type, bool(levels), style, bool(roads)))
     objects.append(manager)
     return {"objects": objects}
 

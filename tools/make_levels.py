@@ -114,7 +114,7 @@ def level_scene(town, routes, town_objects):
     levels = [level_root(k, r, k) for k, r in enumerate(routes)]
     starts = [start_object("Start%d" % k, r) for k, r in enumerate(routes)]
     manager = obj("Manager", components=[{"type": "Car_driving", "fields": manager_fields(len(routes))}] + view_components())
-    scene = scene_rig(manager, "Car_driving", starts, levels, town_objects, town.colliders)
+    scene = scene_rig(manager, "Car_driving", starts, levels, town_objects, town.colliders, roads=town.road_network())
     scene["objects"].insert(-1, guide_object(["/Levels/Level%d" % k for k in range(len(routes))]))
     return scene
 
@@ -129,7 +129,7 @@ def city_scene(town, route, town_objects):
     fields["levels"] = ["/Levels/Drive"] * 5
     fields["starting_positions"] = ["/Starts/Start"] * 5
     manager = obj("Manager", components=[{"type": "Car_driving", "fields": fields}] + view_components())
-    scene = scene_rig(manager, "Car_driving", [start], [level], town_objects, town.colliders)
+    scene = scene_rig(manager, "Car_driving", [start], [level], town_objects, town.colliders, roads=town.road_network())
     scene["objects"].insert(-1, guide_object(["/Levels/Drive"]))
     return scene
 
@@ -143,7 +143,7 @@ def free_scene(town, town_objects):
     fields = manager_fields(0)
     fields["starting_positions"] = ["/Starts/Start"]
     manager = obj("Manager", components=[{"type": "freemode_manager", "fields": fields}] + view_components())
-    return scene_rig(manager, "freemode_manager", [start], [], town_objects, town.colliders)
+    return scene_rig(manager, "freemode_manager", [start], [], town_objects, town.colliders, roads=town.road_network())
 
 
 # ---------------------------------------------------------------- props

@@ -329,7 +329,7 @@ def school_scene(town, town_objects, ls):
     )
     manager = obj("Manager", components=[{"type": "Driving_School_Manager", "fields": fields}] + view_components())
     starts = [start_object("Start%d" % k, lesson.route) for k, lesson in enumerate(ls)]
-    scene = scene_rig(manager, "Driving_School_Manager", starts, [lesson.root() for lesson in ls], town_objects, town.colliders, SCHOOL)
+    scene = scene_rig(manager, "Driving_School_Manager", starts, [lesson.root() for lesson in ls], town_objects, town.colliders, SCHOOL, roads=town.road_network())
     scene["objects"].insert(-1, obj("Cutscenes", children=[cut_scene(lesson) for lesson in ls]))
     scene["objects"].insert(-1, guide_object(["/Levels/Level%d" % k for k in range(len(ls))]))
     return scene

@@ -2,7 +2,10 @@
 with buildings, parks, trees and street lights, the ground around it, and
 optionally a ring road through open ground. It makes the meshes (cut into
 square chunks, so the camera's view test leaves the far ones out), the
-solid colliders and the lane geometry the level routes are planned on.
+solid colliders, the lane geometry the level routes are planned on, and
+the streets' centre lines the game finds its lanes on. A fence closes the
+town where it meets the open ground (and runs along both sides of a ring
+road), so every street ends at a fence or runs on into another.
 
 Sizes follow our level notes: lanes 3.5 m, pavements 3 m with a 0.15 m
 kerb, junction corners of 6 m radius, lights every 28 m with trees between,
@@ -11,7 +14,7 @@ buildings 8 to 40 m tall behind the pavement."""
 import math
 import random
 
-from citykit import Mesh, box_collider, obj, rounded_rect
+from citykit import Mesh, box_collider, obj, rounded_rect, vec
 
 LANE = 3.5
 ROAD_HALF = LANE  # two lanes
@@ -21,6 +24,16 @@ CORNER = 6.0
 CORRIDOR_HALF = ROAD_HALF + PAVEMENT
 LIGHT_SPACING = 28.0
 MARK_Y = 0.012
+# The fence: its line this far out from the asphalt or pavement it closes;
+# a rail on posts, and a solid as tall as the wall at the world's edge.
+FENCE_GAP = 0.6
+POST_SPACING = 4.0
+POST_TOP = 1.05
+RAILS = [(0.45, 0.62), (0.85, 1.0)]
+FENCE_SOLID = (0.4, 1.2)  # thickness, height
+# A street that ends at the fence ends this far short of it for the lanes:
+# room for a car set down there.
+STREET_END_ROOM = 4.0
 
 MATERIALS = [
     "city_asphalt",
@@ -58,12 +71,21 @@ class Town:
         self.chunk = 120.0
         self.meshes = {}
         self.colliders = []
+        self.streets = []  # ((x, z), (x, z)) centre lines, end to end
 
     # ------------------------------------------------------------ layout
 
     def extent(self):
         """Half the size of the asphalt square: out to the outer streets' far kerbs."""
         return self.lines[-1] + ROAD_HALF
+
+    def town_half(self):
+        """Half the size of the town, its outer row of buildings included."""
+        return self.extent() + self.outer_depth
+
+    def exits(self):
+        """The streets that run on out of the town, to the ring road."""
+        return self.middle_streets() if self.ring is not None else []
 
     def blocks(self):
         """(x0, z0, x1, z1, kind) of each block inside and round the grid."""
@@ -109,7 +131,9 @@ class Town:
         self.build_street_ends()
         if self.ring is not None:
             self.build_ring()
+        self.build_town_edge()
         self.build_boundary()
+        self.build_streets()
         return self
 
     def build_ground(self):
@@ -131,11 +155,15 @@ class Town:
         for c in self.lines:
             self.road_strip(c, -e, e, along_z=True, y=0.0)
             self.road_strip(c, -e, e, along_z=False, y=0.0)
-        # Each junction's square reaches into the blocks' rounded corners.
+        # Each junction's square reaches into the blocks' rounded corners,
+        # and no further than the town's edge.
         reach = ROAD_HALF + CORNER
+        t = self.town_half()
         for x in self.lines:
             for z in self.lines:
-                self.mesh_for(x, z).flat("city_asphalt", x - reach, z - reach, x + reach, z + reach, 0.002)
+                x0, z0 = (max(-t, v - reach) for v in (x, z))
+                x1, z1 = (min(t, v + reach) for v in (x, z))
+                self.mesh_for(x, z).flat("city_asphalt", x0, z0, x1, z1, 0.002)
         self.colliders.append(obj("Ground", position=(0, -1, 0), components=[box_collider((2 * g, 2, 2 * g))]))
 
     def build_roads(self):
@@ -301,7 +329,8 @@ class Town:
 
     def build_ring(self):
         """A ring road through open ground round the town; the grid's middle
-        streets run out to it, and trees stand in the fields between."""
+        streets run out to it, and trees stand in the fields between. Both
+        roads are fenced on both sides: the fields are to look at."""
         r = self.ring
         for side in (-1, 1):
             self.road_strip(side * r, -r - ROAD_HALF, r + ROAD_HALF, along_z=True)
@@ -319,6 +348,25 @@ class Town:
             if max(abs(x), abs(z)) < town + 8 or near_road:
                 continue
             self.tree(x, z, 0.0, size=1.4)
+        self.fence_ring()
+
+    def fence_ring(self):
+        """Fences along both sides of the ring road and of the roads out to it."""
+        r = self.ring
+        outer, inner = r + ROAD_HALF + FENCE_GAP, r - ROAD_HALF - FENCE_GAP
+        town_line = self.town_half() + FENCE_GAP
+        for side in (-1, 1):
+            for along_x in (True, False):
+                self.fence_round(side * outer, outer, along_x, [])
+                self.fence_round(side * inner, inner, along_x, self.exits())
+        for c in self.exits():
+            for verge in (-1, 1):
+                at = c + verge * (ROAD_HALF + FENCE_GAP)
+                for side in (-1, 1):
+                    a, b = sorted((side * town_line, side * inner))
+                    # The road out runs along z on x = c and along x on z = c.
+                    self.fence(at, a, b, along_x=False)
+                    self.fence(at, a, b, along_x=True)
 
     def build_street_ends(self):
         """The streets run on across the outer row of buildings."""
@@ -329,20 +377,83 @@ class Town:
                 self.road_strip(c, a, b, along_z=True)
                 self.road_strip(c, a, b, along_z=False)
 
-    def road_strip(self, c, a, b, along_z, y=0.006):
-        """Asphalt for a road on centre line c from a to b, in pieces per chunk."""
+    def pieces(self, a, b):
+        """The stretch from a to b cut at the chunk lines."""
         s = a
         while s < b:
             t = min(b, (math.floor(s / self.chunk) + 1) * self.chunk)
+            yield s, t
+            s = t
+
+    def road_strip(self, c, a, b, along_z, y=0.006):
+        """Asphalt for a road on centre line c from a to b, in pieces per chunk."""
+        for s, t in self.pieces(a, b):
             if along_z:
                 self.mesh_for(c, (s + t) / 2).flat("city_asphalt", c - ROAD_HALF, s, c + ROAD_HALF, t, y)
             else:
                 self.mesh_for((s + t) / 2, c).flat("city_asphalt", s, c - ROAD_HALF, t, c + ROAD_HALF, y)
-            s = t
 
     def middle_streets(self):
         mid = len(self.lines) // 2
         return [self.lines[mid - 1], self.lines[mid]] if len(self.lines) % 2 == 0 else [self.lines[mid]]
+
+    def build_town_edge(self):
+        """The fence where the town meets the open ground, open only where a
+        road runs on to the ring."""
+        line = self.town_half() + FENCE_GAP
+        for side in (-1, 1):
+            for along_x in (True, False):
+                self.fence_round(side * line, line, along_x, self.exits())
+
+    def fence_round(self, at, half, along_x, openings):
+        """One side of a fenced square: from -half to half on the line `at`,
+        open for the roads on the centre lines `openings`."""
+        gaps = sorted((c - ROAD_HALF - FENCE_GAP, c + ROAD_HALF + FENCE_GAP) for c in openings)
+        ends = [-half] + [v for gap in gaps for v in gap] + [half]
+        for a, b in zip(ends[::2], ends[1::2]):
+            self.fence(at, a, b, along_x)
+
+    def fence(self, at, a, b, along_x):
+        """A rail on posts from a to b on the line `at` (z = at when it runs
+        along x, x = at when along z), with one solid."""
+
+        def corners(s, t, y0, y1, half):
+            """A box from s to t along the line, y0 to y1 up, `half` either side."""
+            if along_x:
+                return (s, y0, at - half), (t, y1, at + half)
+            return (at - half, y0, s), (at + half, y1, t)
+
+        def draw(material, lo, hi):
+            self.mesh_for((lo[0] + hi[0]) / 2, (lo[2] + hi[2]) / 2).box(material, lo, hi)
+
+        count = max(1, round((b - a) / POST_SPACING))
+        for k in range(count + 1):
+            s = a + (b - a) * k / count
+            draw("city_pole", *corners(s - 0.07, s + 0.07, 0, POST_TOP, 0.07))
+        for s, t in self.pieces(a, b):
+            for y0, y1 in RAILS:
+                draw("city_kerb", *corners(s, t, y0, y1, 0.05))
+        self.solid("Fence", *corners(a, b, 0, FENCE_SOLID[1], FENCE_SOLID[0] / 2))
+
+    def build_streets(self):
+        """The streets' centre lines for the game's lanes: each grid line
+        across the town, ending short of the fence where it ends there, or
+        out to the ring road where it runs on; and the ring's four sides."""
+        end = max(self.lines[-1], self.town_half() - STREET_END_ROOM)
+        for c in self.lines:
+            reach = self.ring if c in self.exits() else end
+            self.streets += [((c, -reach), (c, reach)), ((-reach, c), (reach, c))]
+        if self.ring is not None:
+            r = self.ring
+            corners = [(-r, -r), (r, -r), (r, r), (-r, r)]
+            self.streets += list(zip(corners, corners[1:] + corners[:1]))
+
+    def road_network(self):
+        """The fields of the game's RoadNetwork: the streets' centre lines on
+        the road, a lane's middle half a lane right of one, and the roads
+        with their pavements either side."""
+        streets = [{"from": vec(a[0], 0, a[1]), "to": vec(b[0], 0, b[1])} for a, b in self.streets]
+        return {"streets": streets, "lane_offset": LANE / 2, "half_width": CORRIDOR_HALF}
 
     def build_boundary(self):
         """A low wall round the ground's edge, so no car drives off the world."""

@@ -34,6 +34,7 @@ enum class Key : uint8_t {
     F11,
     F2,
     P,
+    R,
     Count
 };
 inline constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);

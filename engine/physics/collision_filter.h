@@ -20,6 +20,8 @@ inline constexpr int kKinematicMask = kDynamic | kTrigger | kBodyTrigger;
 inline constexpr int kTriggerMask = kDynamic | kKinematic | kBodyTrigger;
 inline constexpr int kBodyTriggerMask = kDynamic | kStatic | kKinematic | kTrigger | kBodyTrigger;
 
+inline constexpr int kAnyGroup = kDynamic | kStatic | kKinematic | kTrigger | kBodyTrigger;
+
 inline constexpr int kRayGroup = kDynamic;
 inline constexpr int kRayMask = kDynamic | kStatic | kKinematic;
 

@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_entry.h"
 #include "engine/physics/collision_filter.h"
+#include "engine/physics/exact_overlap.h"
 #include "engine/physics/exact_ray.h"
 #include "engine/physics/rigid_body.h"
 
@@ -142,6 +143,33 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& from, const glm
     const ColliderEntry* entry = collider_at(ray.object, ray.child);
     hit.collider = entry ? entry->collider : nullptr;
     return hit;
+}
+
+bool PhysicsWorld::box_overlaps(const glm::vec3& centre, const glm::vec3& half_extents,
+                                const glm::quat& rotation, const RigidBody* ignore) {
+    const bool turn_usable = finite(glm::vec3(rotation.x, rotation.y, rotation.z)) &&
+                             std::isfinite(rotation.w) && glm::length(rotation) > 1e-6f;
+    if (!finite(centre) || !finite(half_extents) || !turn_usable) {
+        Log::error("box_overlaps: the box must be finite and its turn a rotation");
+        return false;
+    }
+    flush();
+    const btVector3 half = to_bt(glm::abs(half_extents));
+    const btTransform pose = to_bt(centre, glm::normalize(rotation));
+    const BodyEntry* skip = ignore && ignore->physics_ == this ? ignore->entry_ : nullptr;
+    ExactOverlap probe(
+        half, pose, filter::kDynamic, filter::kAnyGroup, [skip](const btCollisionObject& seen) {
+            if (!skip) return false;
+            if (&seen == skip->rigid.get()) return true;
+            return std::any_of(
+                skip->triggers.begin(), skip->triggers.end(),
+                [&seen](const ColliderEntry* t) { return t->object.get() == &seen; });
+        });
+    btVector3 low;
+    btVector3 high;
+    btBoxShape(half).getAabb(pose, low, high);
+    broadphase_->aabbTest(low, high, probe);
+    return probe.met;
 }
 
 // ---- Joining, changing and leaving ----

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/world.h"
@@ -57,6 +58,14 @@ class PhysicsWorld : public World::Extension {
     // code count from the next step.
     std::optional<RaycastHit> raycast(const glm::vec3& from, const glm::vec3& to,
                                       const RigidBody* ignore = nullptr);
+
+    // Whether a box (its centre, half sizes and turn) meets any collider,
+    // solid or trigger, other than those of `ignore` (its body's shape and
+    // the triggers riding on it): where a car may be set down without
+    // hitting anything or entering a zone. Shapes that only touch do not
+    // meet. Sees what was added since the last step, like raycast.
+    bool box_overlaps(const glm::vec3& centre, const glm::vec3& half_extents,
+                      const glm::quat& rotation, const RigidBody* ignore = nullptr);
 
     // Places what was added or changed since the last step. The step and
     // every query do this themselves.

@@ -20,7 +20,7 @@ struct KeyMap {
 };
 
 // Scancodes, so the driving keys sit in the same place on every layout.
-constexpr std::array<KeyMap, 18> kKeys = {{
+constexpr std::array<KeyMap, 19> kKeys = {{
     {SDL_SCANCODE_UP, Key::Up},
     {SDL_SCANCODE_DOWN, Key::Down},
     {SDL_SCANCODE_LEFT, Key::Left},
@@ -39,6 +39,7 @@ constexpr std::array<KeyMap, 18> kKeys = {{
     {SDL_SCANCODE_F11, Key::F11},
     {SDL_SCANCODE_F2, Key::F2},
     {SDL_SCANCODE_P, Key::P},
+    {SDL_SCANCODE_R, Key::R},
 }};
 
 void apply_key(const SDL_KeyboardEvent& event, Input& input) {

@@ -1,8 +1,10 @@
 #include "game/modes/RouteGuide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -18,23 +20,36 @@ constexpr float kGuideFullTurn = 2 * std::numbers::pi_v<float>;
 constexpr float kOverTargetSquared = 1e-6f;
 
 struct RouteZones {
-    engine::GameObject* checkpoint = nullptr;
+    // Every checkpoint of the level in depth-first child order, passed ones
+    // (deactivated) included.
+    std::vector<engine::GameObject*> checkpoints;
     engine::GameObject* park = nullptr;
 };
 
-// Depth first over the objects in play, up to the first checkpoint; the
-// first parking zone met on the way is kept.
+// Depth first over the objects in play; a checkpoint counts whether it is
+// still up or passed, anything else only while it is active.
 void find_route_zones(const engine::GameObject& parent, RouteZones& found) {
     for (engine::GameObject* child : parent.children()) {
-        if (!child->alive() || !child->active_in_hierarchy()) continue;
+        if (!child->alive()) continue;
         if (child->tag() == zone_tags::kCheckpoint) {
-            found.checkpoint = child;
-            return;
+            found.checkpoints.push_back(child);
+            continue;
         }
+        if (!child->active_self()) continue;
         if (!found.park && child->tag() == zone_tags::kPark) found.park = child;
         find_route_zones(*child, found);
-        if (found.checkpoint) return;
     }
+}
+
+// The first checkpoint still up after the last one passed: those left
+// behind by a short cut are skipped.
+engine::GameObject* next_checkpoint(const std::vector<engine::GameObject*>& checkpoints) {
+    auto passed = std::find_if(checkpoints.rbegin(), checkpoints.rend(),
+                               [](const engine::GameObject* c) { return !c->active_self(); });
+    auto from = passed == checkpoints.rend() ? checkpoints.begin() : passed.base();
+    auto next = std::find_if(from, checkpoints.end(),
+                             [](const engine::GameObject* c) { return c->active_self(); });
+    return next == checkpoints.end() ? nullptr : *next;
 }
 
 void enable_route_renderers(const engine::GameObject& object, bool on) {
@@ -74,7 +89,8 @@ engine::GameObject* RouteGuide::target() const {
     if (!level) return nullptr;
     RouteZones found;
     find_route_zones(*level, found);
-    return found.checkpoint ? found.checkpoint : found.park;
+    engine::GameObject* checkpoint = next_checkpoint(found.checkpoints);
+    return checkpoint ? checkpoint : found.park;
 }
 
 engine::GameObject* RouteGuide::active_level() const {

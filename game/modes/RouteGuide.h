@@ -1,7 +1,9 @@
 #pragma once
 // The floating arrow that shows the player the way through a level: it hangs
 // beside the player's car and points at the next checkpoint still to pass,
-// then at the parking zone. It sits on the arrow's own object and moves it;
+// then at the parking zone. A checkpoint is passed once its zone is
+// deactivated; those before the last one passed were skipped, and the arrow
+// never turns back to them. It sits on the arrow's own object and moves it;
 // the mesh renderers of that object and its children are hidden while there
 // is no car or nothing left to point at (the object itself stays active, so
 // the guide keeps updating).
@@ -35,8 +37,8 @@ class RouteGuide : public engine::Behaviour {
     void late_update() override;
 
     // What the arrow points at: in the level being played, the first active
-    // checkpoint in depth-first child order, else the first active parking
-    // zone; nullptr when there is none.
+    // checkpoint in depth-first child order after the last one passed, else
+    // the first active parking zone; nullptr when there is none.
     engine::GameObject* target() const;
 
   private:

@@ -8,8 +8,10 @@
 #include "game/modes/Car_driving.h"
 #include "game/modes/Driving_School_Manager.h"
 #include "game/modes/Parking_Manager.h"
+#include "game/modes/RoadNetwork.h"
 #include "game/modes/RouteGuide.h"
 #include "game/modes/TrafficLightCycle.h"
+#include "game/modes/WayBack.h"
 #include "game/modes/cameraas.h"
 #include "game/modes/cameraswitcher.h"
 #include "game/modes/cameraswitcher1.h"
@@ -36,4 +38,6 @@ void register_modes_types() {
     engine::class_of<RouteGuide>();
     engine::class_of<AutopilotRoute>();
     engine::class_of<TrafficLightCycle>();
+    engine::class_of<RoadNetwork>();
+    engine::class_of<WayBack>();
 }

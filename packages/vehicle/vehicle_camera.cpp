@@ -1,5 +1,6 @@
 #include "packages/vehicle/vehicle_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace vehicle {
@@ -26,6 +29,9 @@ float turn_between(float from, float to) {
     return d;
 }
 
+// Short of a wall by this much along the line, so the camera is in front of it.
+constexpr float kWallGap = 0.2f;
+
 void refuse(const VehicleCamera& camera, const char* what, float value, float kept) {
     std::ostringstream text;
     text << "VehicleCamera on " << camera.name() << ": " << what << " " << value
@@ -39,6 +45,7 @@ void VehicleCamera::describe(engine::TypeInfo<VehicleCamera>& t) {
     t.property<float>("distance", &VehicleCamera::distance, &VehicleCamera::set_distance);
     t.property<float>("height", &VehicleCamera::height, &VehicleCamera::set_height);
     t.property<float>("follow_rate", &VehicleCamera::follow_rate, &VehicleCamera::set_follow_rate);
+    t.property<float>("return_rate", &VehicleCamera::return_rate, &VehicleCamera::set_return_rate);
 }
 
 void VehicleCamera::set_distance(float metres) {
@@ -60,6 +67,13 @@ void VehicleCamera::set_follow_rate(float per_second) {
         follow_rate_ = per_second;
     else
         refuse(*this, "follow_rate", per_second, follow_rate_);
+}
+
+void VehicleCamera::set_return_rate(float per_second) {
+    if (std::isfinite(per_second) && per_second >= 0)
+        return_rate_ = per_second;
+    else
+        refuse(*this, "return_rate", per_second, return_rate_);
 }
 
 void VehicleCamera::on_enable() {
@@ -87,13 +101,45 @@ void VehicleCamera::follow(const VehicleController& car, float dt) {
         else
             yaw_ += turn_between(yaw_, heading) * (1.0f - std::exp(-follow_rate_ * dt));
     }
-    snap_ = false;
     const glm::vec3 behind(-std::sin(yaw_), 0.0f, -std::cos(yaw_));
-    const glm::vec3 position = target + glm::vec3(0, height_, 0) + behind * distance_;
-    transform().set_position(position);
-    const glm::vec3 look = target + glm::vec3(0, kLookAbove, 0) - position;
-    if (glm::length(look) > 1e-4f)
-        transform().set_rotation(glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
+    const glm::vec3 look = target + glm::vec3(0, kLookAbove, 0);
+    const glm::vec3 wanted = target + glm::vec3(0, height_, 0) + behind * distance_;
+    const float clear = clear_reach(car, look, wanted);
+    // In at once, out again smoothly, so a lamp post passing behind the car
+    // does not shake the view.
+    if (snap_ || clear < reach_ || return_rate_ <= 0)
+        reach_ = clear;
+    else
+        reach_ += (clear - reach_) * (1.0f - std::exp(-return_rate_ * dt));
+    snap_ = false;
+    const glm::vec3 line = wanted - look;
+    const float full = glm::length(line);
+    if (full <= 1e-4f) {
+        transform().set_position(wanted);
+        return;
+    }
+    transform().set_position(look + line * (reach_ / full));
+    transform().set_rotation(glm::quatLookAtLH(-line / full, glm::vec3(0, 1, 0)));
+}
+
+float VehicleCamera::clear_reach(const VehicleController& car, const glm::vec3& look,
+                                 const glm::vec3& wanted) const {
+    const glm::vec3 line = wanted - look;
+    const float full = glm::length(line);
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::find(*game_object().scene()->world());
+    if (!physics || full < 1e-4f) return full;
+    const glm::vec3 along = line / full;
+    glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), along);
+    side = glm::length(side) > 1e-4f ? glm::normalize(side) : glm::vec3(1, 0, 0);
+    const glm::vec3 up = glm::cross(along, side);
+    const glm::vec3 offsets[] = {glm::vec3(0), side * kClearance, -side * kClearance,
+                                 up * kClearance, -up * kClearance};
+    const engine::RigidBody* body = car.get_component<engine::RigidBody>();
+    float clear = full;
+    for (const glm::vec3& offset : offsets)
+        if (auto hit = physics->raycast(look + offset, wanted + offset, body))
+            clear = std::min(clear, hit->distance - kWallGap);
+    return std::max(clear, 0.0f);
 }
 
 }  // namespace vehicle

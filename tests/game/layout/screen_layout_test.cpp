@@ -105,15 +105,18 @@ struct LevelScene {
     const char* manager;
     const char* lead_in;
     bool levels;
+    // Where the car is off the roads (on a park's path), for the way back's
+    // button; nullptr where there is no way back (the closed car park).
+    const char* off_road = nullptr;
 };
 
 const LevelScene kLevelScenes[] = {
-    {"city", "Driving", "Car_driving", "", true},
-    {"quick_drive", "City", "Car_driving", "", true},
+    {"city", "Driving", "Car_driving", "", true, "[0, 0.45, 20]"},
+    {"quick_drive", "City", "Car_driving", "", true, "[0, 0.45, 20]"},
     // The lesson's cut-scene first.
-    {"school", "Driving School", "Driving_School_Manager", "run 13\n", true},
+    {"school", "Driving School", "Driving_School_Manager", "run 13\n", true, "[-70, 0.45, -55]"},
     {"parking", "Parking", "Parking_Manager", "", true},
-    {"free", "Free", "freemode_manager", "", false},
+    {"free", "Free", "freemode_manager", "", false, "[57.5, 0.45, -112.5]"},
 };
 
 // What every driving scene shows: the HUD in each control scheme, the
@@ -143,6 +146,12 @@ std::vector<Row> all_rows() {
             script += p.op ? std::string("call ") + s.manager + "." + p.op + "\nrun 9" : "run 1";
             rows.push_back({std::string(s.prefix) + "_" + p.suffix, s.scene, script});
         }
+    // The way back offered: the car off the roads for a few seconds.
+    for (const LevelScene& s : kLevelScenes)
+        if (s.off_road)
+            rows.push_back({std::string(s.prefix) + "_way_back", s.scene,
+                            std::string(s.lead_in) + "set obj(/Cars/Car0).position " + s.off_road +
+                                "\nrun 3.5\nexpect obj(/Canvas/HUD/Recover).active == true"});
     return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -101,6 +102,39 @@ TEST_F(LevelWindow, TheOnScreenPedalDrivesWhileHeldAndEscResumesFromThePause) {
     key_press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(active("/Canvas/Pause"));
     EXPECT_TRUE(active("/Canvas/Controls"));
+}
+
+// A street's end seen from the car: the fence across it. Off the roads for
+// a few seconds, the way back is offered; R takes it, and the car stands on
+// the nearest lane again (street_end_fence.png, way_back_offered.png and
+// way_back_taken.png).
+TEST_F(LevelWindow, AFenceEndsTheStreetAndTheWayBackIsOfferedOffTheRoads) {
+    ASSERT_TRUE(ready());
+    open("Driving", 0, 0);
+    engine::Transform& body = obj("/Cars/Car0")->transform();
+    body.set_position(glm::vec3(-43.25f, 0.45f, -160));
+    body.set_euler_angles(glm::vec3(0, 180, 0));
+    draw_for(1);
+    EXPECT_GT(colour_count(picture("street_end_fence")), 40u);
+    EXPECT_FALSE(active("/Canvas/HUD/Recover"));
+
+    // On the path through the park in the middle of town.
+    body.set_position(glm::vec3(0, 0.45f, 20));
+    body.set_euler_angles(glm::vec3(0, 0, 0));
+    draw_for(3.5);
+    ASSERT_TRUE(active("/Canvas/HUD/Recover"));
+    const engine::GlImage offered = picture("way_back_offered");
+    const gametest::Rgb button =
+        pixel(offered, middle_of("/Canvas/HUD/Recover") + glm::vec2(0, 30));
+    EXPECT_GT(button.r, 0.8f) << "the orange button does not show";
+    EXPECT_LT(button.b, 0.3f);
+
+    key_press(SDL_SCANCODE_R);
+    EXPECT_FALSE(active("/Canvas/HUD/Recover"));
+    // The street along x past the park's north side is the nearest.
+    EXPECT_NEAR(std::abs(body.position().z - 45), 1.75f, 0.1f) << "not on the nearest lane";
+    draw_for(1);
+    EXPECT_GT(colour_count(picture("way_back_taken")), 40u);
 }
 
 // C is the camera button: each press shows the next view of the car, as the

@@ -65,6 +65,28 @@ TEST_F(Camera, SwingsRoundBehindTheCarSmoothly) {
     EXPECT_NEAR(behind_and_above().x, 7.0f, 0.05f);
 }
 
+TEST_F(Camera, ComesInFrontOfAWallBehindTheCarAndBackOutOnceTheWayIsClear) {
+    // The wall's near face is 4 m behind the car, 3 m short of the camera's place.
+    engine::BoxCollider* wall = box("Wall", glm::vec3(0, 2, -4.5f), glm::vec3(20, 4, 1));
+    steps(1);
+    EXPECT_LT(camera->transform().position().z, -3.5f);
+    EXPECT_GT(camera->transform().position().z, -4.0f) << "in front of the wall, not in it";
+    EXPECT_GT(looks_at_car(), 0.999f);
+    // The line passes 0.2 m beside the wall's end: the camera's near plane
+    // would still cut into it.
+    driver->transform().set_position(glm::vec3(10.2f, 0.35f, 0));
+    steps(1);
+    EXPECT_GT(camera->transform().position().z, -4.0f);
+
+    wall->game_object().set_active(false);
+    steps(1);
+    EXPECT_LT(behind_and_above().x, 5.0f) << "it goes back out smoothly";
+    seconds(3);
+    EXPECT_NEAR(behind_and_above().x, 7.0f, 0.05f);
+    EXPECT_NEAR(camera->reach(), glm::length(glm::vec2(7, 1.2f - VehicleCamera::kLookAbove)),
+                0.05f);
+}
+
 TEST_F(Camera, ADeactivatedCameraStaysPut) {
     const glm::vec3 before = camera->transform().position();
     camera->game_object().set_active(false);
