@@ -23,7 +23,7 @@ constexpr float kPlainWidth = 2;
 constexpr float kPlainLength = 5;
 // Metres along the street within which the guide's target counts as beside
 // the car rather than ahead or behind it.
-constexpr float kBeside = 1;
+constexpr float kTargetBeside = 1;
 
 // The spot's test box, half sizes: the car's footprint with the margin.
 glm::vec3 box_half(const vehicle::VehicleController& car) {
@@ -148,7 +148,7 @@ float WayBack::facing(const StreetPoint& street, const vehicle::VehicleControlle
     if (const engine::GameObject* goal = guide ? guide->target() : nullptr) {
         const float along =
             glm::dot(RoadNetwork::ground(goal->transform().position()) - street.at, street.along);
-        if (std::abs(along) > kBeside) return along > 0 ? 1.0f : -1.0f;
+        if (std::abs(along) > kTargetBeside) return along > 0 ? 1.0f : -1.0f;
     }
     return glm::dot(RoadNetwork::ground(car.transform().forward()), street.along) >= 0 ? 1.0f
                                                                                        : -1.0f;
