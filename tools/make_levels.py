@@ -99,7 +99,7 @@ def driving_routes(town):
             0.6,
             [(0, 0.7), (1, 0.5), (2, 0.8), (3, 0.5), (4, 0.5), (6, 0.5)],
             works={2: (0.35, 0.55), 5: (0.4, 0.6)},
-            parked=[(1, 0.45), (3, 0.4), (7, 0.6 - 7.4 / 90), (7, 0.6 + 7.4 / 90)],
+            parked=[(1, 0.45), (3, 0.4), (7, 0.6 - 8.0 / 90), (7, 0.6 + 8.0 / 90)],
             bay_between_cars=True,
         ),
     ]
@@ -185,8 +185,7 @@ def drive_script(scene, level, route, car):
         "load %s" % scene,
         "run 1",
     ]
-    for x, z, kmh in route.waypoints():
-        lines.append("drive to %.2f %.2f %d" % (x, z, round(kmh)))
+    lines += route.moves()
     for n in range(len(route.checkpoints)):
         lines.append("expect obj(/Levels/Level%d/Checkpoint%d).active == false" % (level, n + 1))
     lines += [

@@ -1,6 +1,6 @@
 """The parking scene: a car park of painted bays in rows between aisles,
-kerbed islands with trees and lights, a service lane with bays along its
-kerb, buildings round it; and ten challenges of rising difficulty, each a
+kerbed islands with trees, lights and a hedge that closes the rows' ends,
+a service lane with bays along its kerb, buildings round it; and ten challenges of rising difficulty, each a
 start, the obstacles (parked cars, cones and barriers tagged "Hurdle", each
 with the hop it makes when hit) and the bay to park in. Each challenge also
 gets a console drive from its start into its bay that touches nothing.
@@ -13,6 +13,7 @@ import math
 
 from citykit import audio, box_collider, cube, heading_of, label, obj, rect, renderer, vec
 from levelrig import CARS, PARKED_PAINT, Style, barrier_parts, cone_renderer, guide_object, manager_fields, parked_car_parts, scene_rig, view_components
+from route import arc, reverse_s
 from town import KERB, Town
 
 BAY_W, BAY_D = 2.7, 5.8
@@ -25,9 +26,9 @@ WEST_LANE = (-45.0, -37.5)
 EAST_LANE = (37.5, 47.1)  # its east 2.4 m are the bays along the kerb
 LOT_Z = (-30.0, 30.5)
 LINE = 0.1
-# The zone is a thin box just inside the bay's end: a car touches it only
-# once its leading end is that far in, and all of it is then in the bay.
-ZONE_INSET, ZONE_DEPTH, ZONE_WIDTH = 0.1, 0.3, 0.8
+# The hedge along each island, between the back-to-back rows: taller than
+# any car's sill, so no car noses over the island into the bay behind.
+ISLAND_HEDGE = (0.9, 0.75)  # width, height
 
 MATERIALS = {
     "lot_asphalt": {"color": [0.27, 0.28, 0.3, 1]},
@@ -192,13 +193,16 @@ class Lot(Town):
         self.flat_tiles("lot_line", -ROW_X, back - LINE / 2, ROW_X, back + LINE / 2, y)
 
     def island(self, za, zb):
-        """A kerbed strip of grass between two rows' ends, a light every six
-        bays and a tree between two."""
+        """A kerbed strip of grass between two rows' ends, with a hedge down
+        its middle that closes the rows' ends, a light every six bays and a
+        tree between two."""
         lo, hi = min(za, zb), max(za, zb)
         for a, b in zip(self.cuts(-ROW_X, ROW_X), self.cuts(-ROW_X, ROW_X)[1:]):
             self.mesh_for((a + b) / 2, lo).box("city_kerb", (a, 0, lo), (b, KERB, hi), top="city_grass")
         self.solid("Island", (-ROW_X, 0, lo), (ROW_X, KERB, hi))
         mid = (lo + hi) / 2
+        width, height = ISLAND_HEDGE
+        self.hedge("Hedge", (-ROW_X, KERB, mid - width / 2), (ROW_X, height, mid + width / 2))
         for i in range(0, BAYS_PER_ROW + 1, 6):
             x = -ROW_X + BAY_W * i
             self.street_light(x, mid, (0, 1))
@@ -303,32 +307,23 @@ class Obstacles:
         return obj("Obstacles", children=self.items)
 
 
-def park_zone(bay, parallel):
+def park_zone(bay):
     """The challenge's bay: the zone, whose first child is the target (the
     whole bay, shown while the challenge runs) and whose next two are the
-    success markers; the zone carries the success sound. In a bay across
-    the lot the zone is a thin box at the bay's end, which a car touches
-    only once its leading end is that far in; in a bay along the kerb it
-    is a thin box at the kerb by the bay's middle, which a car touches only
-    once it stands close and straight beside the kerb."""
-    if parallel:
-        offset = (0.0, -(bay.length / 2 - ZONE_INSET - ZONE_DEPTH / 2))
-        size = (ZONE_WIDTH, 3, ZONE_DEPTH)
-    else:
-        offset = (0.0, bay.length / 2 - ZONE_INSET - ZONE_DEPTH / 2)
-        size = (ZONE_WIDTH, 3, ZONE_DEPTH)
-    x, z = bay.point(offset[1], offset[0])
-    back = (-offset[0], 0, -offset[1])
+    success markers; the zone carries the success sound. The zone's box is
+    the bay, armed by its ParkingBay only while the car stands within the
+    bay's lines: a car half in, in the next bay or across the aisle has not
+    entered it."""
     return obj(
         "Park",
         tag="park",
-        position=(x, 1.5, z),
+        position=(bay.centre[0], 1.5, bay.centre[1]),
         rotation=(0, bay.heading, 0),
-        components=[box_collider(size, trigger=True), audio("success")],
+        components=[box_collider((bay.width, 3, bay.length), trigger=True), {"type": "ParkingBay"}, audio("success")],
         children=[
-            obj("Target", position=(back[0], -0.7, back[2]), scale=(bay.width - 0.2, 1.6, bay.length - 0.2), components=[renderer("cube", "bay_target")]),
-            obj("Success", active=False, position=(back[0], 1.0, back[2]), scale=(bay.width, 5, bay.length), components=[renderer("cube", "bay_success")]),
-            obj("Glow", active=False, position=(back[0], -1.48, back[2]), scale=(bay.width * 0.1, 1, bay.length * 0.1), components=[renderer("plane", "bay_success")]),
+            obj("Target", position=(0, -0.7, 0), scale=(bay.width - 0.2, 1.6, bay.length - 0.2), components=[renderer("cube", "bay_target")]),
+            obj("Success", active=False, position=(0, 1.0, 0), scale=(bay.width, 5, bay.length), components=[renderer("cube", "bay_success")]),
+            obj("Glow", active=False, position=(0, -1.48, 0), scale=(bay.width * 0.1, 1, bay.length * 0.1), components=[renderer("plane", "bay_success")]),
         ],
     )
 
@@ -340,9 +335,9 @@ class Challenge:
     """A start (point and heading), the bay and the obstacles; `moves`
     lists the console's drive from the start into the bay."""
 
-    def __init__(self, index, title, bay, car, parallel=False):
+    def __init__(self, index, title, bay, car):
         self.index, self.title = index, title
-        self.bay, self.car, self.parallel = bay, car, parallel
+        self.bay, self.car = bay, car
         self.start, self.heading = None, None
         self.obstacles = Obstacles("/Levels/Level%d" % index)
         self.moves = []
@@ -363,11 +358,11 @@ class Challenge:
 
     def into_bay(self, kmh, reverse=False):
         """The last move: along the bay's axis, aiming past its end, so the
-        car goes on until it touches the zone and freezes."""
+        car goes on until it stands in the bay and freezes."""
         self.to(self.bay.point(self.bay.length / 2 + 3.0), -kmh if reverse else kmh)
 
     def root(self):
-        return obj("Level%d" % self.index, active=False, children=[self.obstacles.root(), park_zone(self.bay, self.parallel)])
+        return obj("Level%d" % self.index, active=False, children=[self.obstacles.root(), park_zone(self.bay)])
 
 
 def opposite(bay):
@@ -375,19 +370,11 @@ def opposite(bay):
     return Bay(bay.point(-BAY_D - AISLE), (bay.heading + 180) % 360, bay.width, bay.length)
 
 
-def arc(centre, radius, a0, a1, steps):
-    """Points of a circle in a bay's frame (along, across), from angle a0 to
-    a1 (degrees; 0 is the +along side of the centre), first point left out."""
-    out = []
-    for k in range(1, steps + 1):
-        a = math.radians(a0 + (a1 - a0) * k / steps)
-        out.append((centre[0] + radius * math.cos(a), centre[1] + radius * math.sin(a)))
-    return out
-
-
-def straight_in(c, back=1.0, kmh=8):
-    """From the bay across the aisle, straight over it into the bay."""
-    start = c.bay.point(-BAY_D - AISLE - back)
+def straight_in(c, ahead=2.0, kmh=8):
+    """From the bay across the aisle, straight over it into the bay. The
+    car starts `ahead` metres on from the middle of that bay, so the
+    driving camera behind it looks over the island's hedge, not into it."""
+    start = c.bay.point(-BAY_D - AISLE + ahead)
     c.begin(start, c.bay.heading)
     c.into_bay(kmh)
 
@@ -428,20 +415,15 @@ def reverse_in(c, side, run_up=20.0):
     c.into_bay(5, reverse=True)
 
 
-def parallel_in(c, run_up=18.0, radius=12.0):
+def parallel_in(c, run_up=18.0):
     """Up the lane past the gap, then back into it in an S of two arcs:
     the tail towards the kerb first, then straight along it."""
     bay = c.bay
-    passing = -(bay.width / 2 + 0.7 + 1.0)  # our flank 0.7 m off the parked cars
-    turn = math.acos(1 + passing / (2 * radius))
-    stop = 2 * radius * math.sin(turn)
+    (stop, passing), s = reverse_s(bay.width)
     c.begin(bay.point(stop - run_up, passing), bay.heading)
     c.to(bay.point(stop, passing), 8)
     c.brake()
-    first = arc((stop, passing + radius), radius, 270, 270 - math.degrees(turn), 2)
-    mid = first[-1]
-    second = [(2 * mid[0] - a, 2 * mid[1] - b) for a, b in reversed([(stop, passing)] + first[:-1])]
-    for along, across in first + second:
+    for along, across in s:
         c.to(bay.point(along, across), -4)
     c.to(bay.point(-bay.length / 2 - 3.0, 0.0), -3)
 
@@ -523,7 +505,7 @@ def challenges():
     out.append(c)
 
     # 7: parallel into a gap along the lane's kerb, with room to spare.
-    c = Challenge(7, "Along the kerb", lane_bay(2), 2, parallel=True)
+    c = Challenge(7, "Along the kerb", lane_bay(2), 2)
     parallel_in(c)
     for n, j in enumerate((1, 4, 6)):
         c.obstacles.car(lane_bay(j), (n + 1) % 5, n)
@@ -531,7 +513,7 @@ def challenges():
 
     # 8: parallel close behind a parked car, past a line of cones that
     # narrows the lane.
-    c = Challenge(8, "Close along the kerb", lane_bay(4), 3, parallel=True)
+    c = Challenge(8, "Close along the kerb", lane_bay(4), 3)
     parallel_in(c)
     # Moved up to its bay's line: 0.4 m behind the parked car's tail.
     c.obstacles.car(lane_bay(3).moved(LANE_BAY_L / 2 - CARS[1]["size"][2] / 2), 1, 1)

@@ -10,8 +10,18 @@ from citykit import audio, box_collider, cube, heading_of, obj, renderer
 from levelrig import PARKED_PAINT, barrier, cone, parked_car
 from town import LANE, ROAD_HALF
 
-# Speeds of the scripted drives, km/h.
+# Speeds of the scripted drives, km/h; a waypoint at STOP is a stop.
 CRUISE, TURN_IN, TURNING, CREEP = 40, 24, 18, 10
+STOP = 0
+# The back into a bay between parked cars ends this far ahead of the bay's
+# middle, so the car backs on through it, straight, and stands in the bay.
+S_AHEAD = 0.5
+
+# The bay at the kerb, between its lines' middles (the longest car is
+# 5.28 m, the widest 2.02 m), and its middle's offset from the street's
+# centre line: its kerb-side line just off the kerb.
+BAY_W, BAY_L = 2.4, 7.0
+BAY_AT = ROAD_HALF - 0.05 - BAY_W / 2
 
 
 # ---------------------------------------------------------------- routes
@@ -25,6 +35,30 @@ def axis(a, b):
 
 def right_of(u):
     return (u[1], -u[0])
+
+
+def arc(centre, radius, a0, a1, steps):
+    """Points of a circle in a bay's frame (along, across), from angle a0 to
+    a1 (degrees; 0 is the +along side of the centre), first point left out."""
+    out = []
+    for k in range(1, steps + 1):
+        a = math.radians(a0 + (a1 - a0) * k / steps)
+        out.append((centre[0] + radius * math.cos(a), centre[1] + radius * math.sin(a)))
+    return out
+
+
+def reverse_s(bay_width, radius=12.0):
+    """A back into a bay along a kerb, in its frame (along, across): the
+    point beside the gap where the car stops, its flank 0.7 m off the
+    parked cars, and the S of two arcs from there, the tail towards the kerb
+    first, that ends on the bay's line at its middle."""
+    passing = -(bay_width / 2 + 0.7 + 1.0)
+    turn = math.acos(1 + passing / (2 * radius))
+    stop = 2 * radius * math.sin(turn)
+    first = arc((stop, passing + radius), radius, 270, 270 - math.degrees(turn), 2)
+    mid = first[-1]
+    second = [(2 * mid[0] - a, 2 * mid[1] - b) for a, b in reversed([(stop, passing)] + first[:-1])]
+    return (stop, passing), first + second
 
 
 def along(p, u, d, r=None, s=0.0):
@@ -63,7 +97,7 @@ class Route:
         """Centre and heading of the bay at the kerb of the last street."""
         k = len(self.points) - 2
         a, u, d = self.segment(k)
-        return along(a, u, d * self.bay_t, s=ROAD_HALF - 1.15), heading_of(*u)
+        return along(a, u, d * self.bay_t, s=BAY_AT), heading_of(*u)
 
     def length(self):
         total = 0.0
@@ -79,6 +113,10 @@ class Route:
     def waypoints(self):
         """(x, z, km/h) for the console's `drive to`, start to bay."""
         return [p for leg in self.legs() for p in leg]
+
+    def moves(self):
+        """The console's drive lines along the waypoints."""
+        return [drive_line(p) for p in self.waypoints()]
 
     def legs(self):
         """The waypoints street by street: each street's stretch, with the
@@ -110,19 +148,29 @@ class Route:
         for b0, b1 in self.blocked_spans(k):
             marks += [(b0 - 14 / d, LANE / 2, CRUISE * 0.7), (b0 - 2 / d, -LANE / 2, CRUISE * 0.6), (b1 + 3 / d, -LANE / 2, CRUISE * 0.6)]
             marks.append((b1 + 14 / d, LANE / 2, CRUISE * 0.7))
+        tail = [(hi, LANE / 2, CRUISE)]
         if final:
-            if self.bay_between_cars:
-                # In from the oncoming lane, nose towards the kerb.
-                marks += [(hi - 22 / d, -LANE / 2, CREEP + 6), (hi - 9 / d, -0.6, CREEP)]
-            else:
-                marks += [(hi - 25 / d, LANE / 2, TURN_IN), (hi - 10 / d, ROAD_HALF - 1.15, CREEP)]
-        marks = sorted(m for m in marks if lo < m[0] < hi)
-        if final:
-            # Aim past the bay's middle, so the car's body is over it on arrival.
-            marks.append((hi + 1.5 / d, ROAD_HALF - 1.15, CREEP))
-        else:
-            marks.append((hi, LANE / 2, CRUISE))
+            approach, tail = self.into_bay(d, hi)
+            marks += approach
+        marks = sorted(m for m in marks if lo < m[0] < hi) + tail
         return [self.lane(k, t, offset) + (kmh,) for t, offset, kmh in marks]
+
+    def into_bay(self, d, hi):
+        """The marks (fraction, lane offset, km/h) of the last street, of
+        length d, into the bay at fraction hi: those on the way to it, and
+        the last ones in order. Along the kerb into the bay, rolling on past
+        its middle until the car stands within the lines and the bay parks
+        it; or, between two parked cars, out beside them, on past the gap,
+        a stop, and back into it in an S, then on back through the bay."""
+        if not self.bay_between_cars:
+            return [(hi - 25 / d, LANE / 2, TURN_IN), (hi - 10 / d, BAY_AT, CREEP)], [(hi + 1.5 / d, BAY_AT, CREEP)]
+        (stop, passing), s = reverse_s(BAY_W)
+        at = lambda along: hi + (along + S_AHEAD) / d  # noqa: E731
+        approach = [(hi - 24 / d, LANE / 2, TURN_IN), (hi - 14 / d, BAY_AT + passing, CREEP + 2)]
+        last = [(at(stop), BAY_AT + passing, 8), (at(stop), BAY_AT + passing, STOP)]
+        last += [(at(along), BAY_AT + across, -4) for along, across in s]
+        last.append((hi - (BAY_L / 2 + 3) / d, BAY_AT, -3))
+        return approach, last
 
     def blocked_spans(self, k):
         spans = []
@@ -159,6 +207,13 @@ class Route:
             out.append((centre[0] + radius * math.cos(ang), centre[1] + radius * math.sin(ang), TURNING))
         out.append(along(corner, u2, radius + 6) + (TURN_IN,))
         return out
+
+
+def drive_line(point):
+    """The console's line for a waypoint (x, z, km/h): a drive to it, or a
+    stop there."""
+    x, z, kmh = point
+    return "drive brake 1" if kmh == STOP else "drive to %.2f %.2f %d" % (x, z, round(kmh))
 
 
 # ---------------------------------------------------------------- level content
@@ -207,22 +262,23 @@ def roadworks(name, route, k, t0, t1):
 def park_zone(centre, heading):
     """The bay: painted lines, a target column while the level runs, and
     the zone, whose first child is the success marker and which carries the
-    success sound. The zone is a small box at the bay's middle: only a car
-    standing in the bay reaches it."""
+    success sound. The zone's box is the bay, armed by its ParkingBay only
+    while the car stands within the lines: a car half in, or over the kerb
+    or the lane, has not entered it."""
     lines = []
     for side in (-1, 1):
-        lines.append(cube("Line", (side * 1.1, 0.015, 0), (0.12, 0.01, 6.0), "city_marking"))
+        lines.append(cube("Line", (side * BAY_W / 2, 0.015, 0), (0.12, 0.01, BAY_L), "city_marking"))
     for end in (-1, 1):
-        lines.append(cube("End", (0, 0.015, end * 3.0), (2.3, 0.01, 0.12), "city_marking"))
+        lines.append(cube("End", (0, 0.015, end * BAY_L / 2), (BAY_W + 0.1, 0.01, 0.12), "city_marking"))
     zone = obj(
         "Park",
         tag="park",
         position=(0, 1.5, 0),
-        components=[box_collider((1.2, 3, 1.2), trigger=True)],
+        components=[box_collider((BAY_W, 3, BAY_L), trigger=True), {"type": "ParkingBay"}],
         children=[
-            obj("Success", active=False, position=(0, 1.0, 0), scale=(2.4, 5, 6), components=[renderer("cube", "bay_success")]),
+            obj("Success", active=False, position=(0, 1.0, 0), scale=(BAY_W + 0.2, 5, BAY_L), components=[renderer("cube", "bay_success")]),
             obj("Sound", components=[audio("success")]),
-            obj("Target", position=(0, -0.7, 0), scale=(2.2, 1.6, 5.8), components=[renderer("cube", "bay_target")]),
+            obj("Target", position=(0, -0.7, 0), scale=(BAY_W, 1.6, BAY_L - 0.2), components=[renderer("cube", "bay_target")]),
         ],
     )
     # Turned a quarter so the texture's width runs into the bay, the way it scrolls.
@@ -251,7 +307,7 @@ def level_root(index, route, parked_seed):
     cars = []
     for n, (k, t) in enumerate(route.parked):
         a, u, d = route.segment(k)
-        p = route.lane(k, t, ROAD_HALF - 1.15)
+        p = route.lane(k, t, BAY_AT)
         cars.append(parked_car("Parked%d" % n, p, heading_of(*u), (n + parked_seed) % 5, PARKED_PAINT[(n + parked_seed) % 4]))
     if cars:
         children.append(obj("Parked Cars", children=cars))

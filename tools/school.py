@@ -12,7 +12,7 @@ tools/make_ui_art.py. Python standard library only."""
 
 from citykit import box_collider, cube, heading_of, label, obj, panel, rect, renderer, vec
 from levelrig import Style, guide_object, manager_fields, scene_rig, view_components
-from route import CRUISE, Route, level_root, start_object
+from route import CRUISE, Route, drive_line, level_root, start_object
 from town import LANE, ROAD_HALF, Town
 
 CUT_SCENE_SECONDS = [10, 11.53, 10, 9.08, 8]
@@ -166,12 +166,12 @@ class Lesson:
 
 
 def to(p, kmh):
-    return "drive to %.2f %.2f %d" % (p[0], p[1], round(kmh))
+    return drive_line((p[0], p[1], kmh))
 
 
 def along(points):
     """The moves through route waypoints (x, z, km/h) at their own speeds."""
-    return [to(p[:2], p[2]) for p in points]
+    return [drive_line(p) for p in points]
 
 
 def shown(sign, active=True):

@@ -27,9 +27,9 @@ vehicle::Autopilot::Target checkpoint_target(const engine::GameObject& zone) {
     return target;
 }
 
-// Parked: square to the bay, either way round, with the zone's middle under
-// the car (the zone is the bay's middle in the city, its far end in the car
-// park, so the car is then in the bay).
+// Parked: square to the bay, either way round, with the whole footprint in
+// the bay (the zone's box), well within the bay's own tolerance, so the bay
+// arms its zone round the car.
 vehicle::Autopilot::Target park_target(const engine::GameObject& zone,
                                        const vehicle::CarShape& car) {
     const ZoneFootprint bay = ZoneFootprint::of(zone);
@@ -39,7 +39,7 @@ vehicle::Autopilot::Target park_target(const engine::GameObject& zone,
     target.name = zone.path();
     target.goal = {[bay, along, square, car](const vehicle::GroundPose& p) {
                        return std::abs(glm::dot(p.forward(), along)) >= square &&
-                              ZoneFootprint::of_car(p, car).contains(bay.centre);
+                              bay.holds(ZoneFootprint::of_car(p, car), AutopilotRoute::kParkWithin);
                    },
                    bay.centre};
     target.allow_reverse = true;

@@ -1,5 +1,6 @@
 #include "game/modes/ZoneFootprint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -24,13 +25,37 @@ ZoneFootprint ZoneFootprint::of_car(const vehicle::GroundPose& pose, const vehic
     return {pose.at, pose.right() * (car.width / 2), pose.forward() * (car.length / 2)};
 }
 
-bool ZoneFootprint::contains(glm::vec2 p) const {
+bool ZoneFootprint::contains(glm::vec2 p, float margin) const {
     const glm::vec2 d = p - centre;
     const auto within = [&](glm::vec2 half) {
         const float l = glm::length(half);
-        return l > 0 && std::abs(glm::dot(d, half / l)) <= l;
+        return l > 0 && std::abs(glm::dot(d, half / l)) <= l + margin;
     };
     return within(half_x) && within(half_z);
+}
+
+bool ZoneFootprint::holds(const ZoneFootprint& other, float margin) const {
+    const std::array<glm::vec2, 4> points = other.corners();
+    return std::all_of(points.begin(), points.end(),
+                       [&](glm::vec2 p) { return contains(p, margin); });
+}
+
+bool ZoneFootprint::holds(const engine::BoxCollider& box, float margin) const {
+    const glm::mat4 m = box.game_object().transform().local_to_world();
+    const glm::vec3 half = box.size() / 2.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local =
+            box.center() + glm::vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                     corner & 4 ? half.z : -half.z);
+        const glm::vec3 world = m * glm::vec4(local, 1);
+        if (!contains({world.x, world.z}, margin)) return false;
+    }
+    return true;
+}
+
+std::array<glm::vec2, 4> ZoneFootprint::corners() const {
+    return {centre - half_x - half_z, centre + half_x - half_z, centre + half_x + half_z,
+            centre - half_x + half_z};
 }
 
 float ZoneFootprint::length() const {

@@ -1,7 +1,10 @@
 #pragma once
 // A rectangle on the ground: a trigger zone's box or a car's footprint seen
 // from above, with its centre and its two half axes (x across, z along), so
-// the autopilot's route can ask whether a point is inside it.
+// the autopilot's route can ask whether a point is inside it and a parking
+// bay whether a car stands within it.
+
+#include <array>
 
 #include <glm/vec2.hpp>
 
@@ -9,8 +12,9 @@
 #include "packages/vehicle/route_planner.h"
 
 namespace engine {
+class BoxCollider;
 class GameObject;
-}
+}  // namespace engine
 
 struct ZoneFootprint {
     glm::vec2 centre{0};
@@ -21,7 +25,14 @@ struct ZoneFootprint {
     static ZoneFootprint of(const engine::GameObject& zone);
     static ZoneFootprint of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car);
 
-    bool contains(glm::vec2 p) const;
+    // The point is inside the rectangle grown by `margin` metres on every side.
+    bool contains(glm::vec2 p, float margin = 0) const;
+    // Every corner of the other rectangle is inside this one grown by `margin`.
+    bool holds(const ZoneFootprint& other, float margin) const;
+    // Every corner of the box, seen from above however it is tilted, is
+    // inside this rectangle grown by `margin`.
+    bool holds(const engine::BoxCollider& box, float margin) const;
+    std::array<glm::vec2, 4> corners() const;
     // Its length along z, from end to end.
     float length() const;
     // The same rectangle as an obstacle for the planner.

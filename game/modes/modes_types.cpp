@@ -7,6 +7,7 @@
 #include "game/modes/CameraCtrl.h"
 #include "game/modes/Car_driving.h"
 #include "game/modes/Driving_School_Manager.h"
+#include "game/modes/ParkingBay.h"
 #include "game/modes/Parking_Manager.h"
 #include "game/modes/RoadNetwork.h"
 #include "game/modes/RouteGuide.h"
@@ -40,4 +41,5 @@ void register_modes_types() {
     engine::class_of<TrafficLightCycle>();
     engine::class_of<RoadNetwork>();
     engine::class_of<WayBack>();
+    engine::class_of<ParkingBay>();
 }

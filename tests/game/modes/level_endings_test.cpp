@@ -83,7 +83,11 @@ class LevelEndings : public gametest::GameScene, public ::testing::WithParamInte
         ASSERT_EQ(run_script(script), cargame::QaConsole::kPassed) << console_output();
     }
 
-    void park() { console("enter park\n"); }
+    // The car stands in the bay: its zone armed, as the bay arms it, and entered.
+    void park() {
+        console("set obj(" + std::string(GetParam().park_zone) +
+                ").component[BoxCollider].enabled true\nenter park\n");
+    }
     // The mode's way to fail: the third obstacle hit, or the scene's control.
     void fail() {
         if (GetParam().fails_by_hits)

@@ -1,6 +1,6 @@
 // The parking scene in the window: each challenge starts with the chosen car
 // in the car park, the hit counter and the arrow to the bay on screen; a car
-// set down at the bay's end touches its zone and nothing else, and the
+// set down in the bay parks there and touches nothing else, and the
 // finishing camera frames it with the success marker. The pictures are kept for looking at
 // (screenshots/parking_challenge<N>_start.png and _parked.png).
 
@@ -8,10 +8,9 @@
 
 #include <string>
 
-#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/transform.h"
-#include "engine/physics/box_collider.h"
 #include "engine/ui/text.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "game/shell/PrefKeys.h"
@@ -30,18 +29,12 @@ class ParkingWindow : public WindowScene {
         draw_for(1.2);
     }
 
-    // The car set down facing into the bay with its end just inside the
-    // zone, which sits at the bay's end (the kerb's rear end along the lane).
+    // The car set down in the middle of the bay, whose zone is the bay.
     void park(int challenge, int car) {
-        const std::string park = "/Levels/Level" + std::to_string(challenge) + "/Park";
-        const std::string body_path = "/Cars/Car" + std::to_string(car);
-        const engine::Transform& zone = obj(park)->transform();
-        glm::vec3 inwards = obj(park + "/Target")->transform().position() - zone.position();
-        inwards.y = 0;
-        const float half_length = component<engine::BoxCollider>(body_path + "/Body")->size().z / 2;
-        engine::Transform& body = obj(body_path)->transform();
-        body.set_position(glm::vec3(zone.position().x, 0.4f, zone.position().z) +
-                          glm::normalize(inwards) * (half_length - 0.1f));
+        const engine::Transform& zone =
+            obj("/Levels/Level" + std::to_string(challenge) + "/Park")->transform();
+        engine::Transform& body = obj("/Cars/Car" + std::to_string(car))->transform();
+        body.set_position(glm::vec3(zone.position().x, 0.4f, zone.position().z));
         body.set_rotation(zone.rotation());
         draw_for(1);
     }
