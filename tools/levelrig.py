@@ -332,6 +332,9 @@ def pause_panel(m, with_levels, control_op):
     return panel("Pause", children)
 
 
+RESULT_BACKDROP = (0.07, 0.09, 0.15, 0.55)
+
+
 def result_panel(name, title, colour, m, next_button):
     children = [panel_title(title, (700, 70), 60, colour)]
     rows = []
@@ -344,7 +347,8 @@ def result_panel(name, title, colour, m, next_button):
     top = 0 if next_button else 40
     for n, (button_name, text, op, button_colour) in enumerate(rows):
         children.append(button(button_name, text, rect(at=(PANEL_X, top - n * 95), size=(320, 72)), colour=button_colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
-    return panel(name, children)
+    # Dimmed lighter than the pause: the parked car, or the crash, stays in view beside the buttons.
+    return panel(name, children, colour=RESULT_BACKDROP)
 
 
 def canvas(manager_type, levels, style, way_back):
