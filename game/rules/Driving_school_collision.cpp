@@ -100,13 +100,10 @@ void Driving_school_collision::speed() {
     auto* controller = car ? car->get_component<vehicle::VehicleController>() : nullptr;
     if (!controller) return;
     const float kmh = controller->speed();
-    if (kmh >= kWarningKmh)
-        engine::set_active(manager->speedlimit, true);
-    else if (kmh >= kLimitKmh)
-        engine::set_active(manager->speedlimit, false);
-    else
-        return;
-    schedule("offturnings", kSpeedWarningSeconds);
+    // Under the warning speed the warning goes, however the car got there:
+    // a crash from over the limit to a standstill hides it too.
+    engine::set_active(manager->speedlimit, kmh >= kWarningKmh);
+    if (kmh >= kLimitKmh) schedule("offturnings", kSpeedWarningSeconds);
 }
 
 // ---- the stop sign ----
@@ -134,6 +131,7 @@ engine::Routine Driving_school_collision::stop_run(engine::Ref<engine::GameObjec
     Stop = true;
     co_await engine::wait_seconds(3);
     if (!Stop) co_return;
+    stop_made_ = zone;
     co_await engine::wait_seconds(1);
     engine::set_active(zone, false);
     co_await engine::wait_seconds(1);
@@ -151,7 +149,9 @@ void Driving_school_collision::on_trigger_exit(engine::Collider& zone) {
     if (!is_stop_zone(object) || own_speed() <= kSlowExitKmh) return;
     Stop = false;
     object.set_active(false);
-    verdict(*lesson_manager(), false, kFastExitSeconds);
+    // A car that has stood its full stop here has kept the rule: driving
+    // off briskly afterwards is no second verdict.
+    if (stop_made_.get() != &object) verdict(*lesson_manager(), false, kFastExitSeconds);
 }
 
 // ---- scheduled ----

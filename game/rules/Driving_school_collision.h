@@ -52,4 +52,8 @@ class Driving_school_collision : public engine::Behaviour {
     // One run of the stop-sign check, started at every physics step the car
     // stands in a stop zone.
     engine::Routine stop_run(engine::Ref<engine::GameObject> zone);
+
+    // The stop zone where the car has stood its full stop (a run has found
+    // it still at rest after its wait): leaving it fast breaks no rule.
+    engine::Ref<engine::GameObject> stop_made_;
 };
