@@ -33,6 +33,17 @@ bool ZoneFootprint::contains(glm::vec2 p) const {
     return within(half_x) && within(half_z);
 }
 
+bool ZoneFootprint::contains(const ZoneFootprint& other) const {
+    for (const float x : {-1.0f, 1.0f})
+        for (const float z : {-1.0f, 1.0f})
+            if (!contains(other.centre + other.half_x * x + other.half_z * z)) return false;
+    return true;
+}
+
+float ZoneFootprint::reach_along(glm::vec2 axis) const {
+    return std::abs(glm::dot(half_x, axis)) + std::abs(glm::dot(half_z, axis));
+}
+
 float ZoneFootprint::length() const {
     return 2 * glm::length(half_z);
 }

@@ -22,6 +22,11 @@ struct ZoneFootprint {
     static ZoneFootprint of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car);
 
     bool contains(glm::vec2 p) const;
+    // Every corner of `other` is inside this one.
+    bool contains(const ZoneFootprint& other) const;
+    // How far this rectangle reaches either way of its centre along `axis`
+    // (a unit vector on the ground).
+    float reach_along(glm::vec2 axis) const;
     // Its length along z, from end to end.
     float length() const;
     // The same rectangle as an obstacle for the planner.
