@@ -140,7 +140,8 @@ void AutopilotLesson::wait_for_green(const Driving_School_Manager& school,
                            return std::abs(glm::dot(d, along)) <= kWaitAlong &&
                                   std::abs(glm::dot(d, across)) <= kWaitAcross;
                        },
-                       wait};
+                       wait,
+                       {}};
         target.allow_reverse = false;
         return;
     }
@@ -157,8 +158,8 @@ void AutopilotLesson::stop_at_sign(const vehicle::GroundPose& pose, const vehicl
             *ahead - stop.length() / 2 - shape.length / 2 > kLookAhead)
             continue;
         target.name = "the stop at " + zone->path();
-        target.goal = {[stop](const vehicle::GroundPose& p) { return stop.contains(p.at); },
-                       stop.centre};
+        target.goal = {
+            [stop](const vehicle::GroundPose& p) { return stop.contains(p.at); }, stop.centre, {}};
         target.allow_reverse = false;
         return;
     }

@@ -58,6 +58,10 @@ std::array<glm::vec2, 4> ZoneFootprint::corners() const {
             centre - half_x + half_z};
 }
 
+float ZoneFootprint::reach_along(glm::vec2 axis) const {
+    return std::abs(glm::dot(half_x, axis)) + std::abs(glm::dot(half_z, axis));
+}
+
 float ZoneFootprint::length() const {
     return 2 * glm::length(half_z);
 }

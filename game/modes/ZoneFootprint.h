@@ -33,6 +33,11 @@ struct ZoneFootprint {
     // inside this rectangle grown by `margin`.
     bool holds(const engine::BoxCollider& box, float margin) const;
     std::array<glm::vec2, 4> corners() const;
+    // Every corner of `other` is inside this one.
+    bool contains(const ZoneFootprint& other) const { return holds(other, 0); }
+    // How far this rectangle reaches either way of its centre along `axis`
+    // (a unit vector on the ground).
+    float reach_along(glm::vec2 axis) const;
     // Its length along z, from end to end.
     float length() const;
     // The same rectangle as an obstacle for the planner.

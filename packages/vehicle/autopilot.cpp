@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -46,6 +47,8 @@ constexpr float kStandTurned = 0.04f;
 // beyond it until the goal holds.
 constexpr float kCreepKmh = 3;
 constexpr float kCreepBeyond = 2;
+// Standing this long (seconds) while driven, the car is stuck.
+constexpr float kStuckSeconds = 1.5f;
 // Wheels closer together along the car than this are not taken for its axles.
 constexpr float kLeastWheelBase = 0.5f;
 
@@ -72,6 +75,11 @@ GroundPose Autopilot::pose_of(const VehicleController& car) {
 void Autopilot::update() {
     VehicleController* car = VehicleController::active_player();
     if (!car || !route_) return;
+    // A car held where it stands (parked, or failed) is driven no more.
+    if (const auto* body = car->get_component<engine::RigidBody>(); body && body->frozen()) {
+        status_ = "held";
+        return;
+    }
     const std::optional<Target> target = route_(pose_of(*car));
     if (!target) {
         car->release_inputs();
@@ -134,6 +142,7 @@ bool Autopilot::plan(VehicleController& car, const Target& target) {
     const ObstacleField field(ObstacleField::from_world(
         engine::World::current(), low, high, ground_under(car), kFieldCell, target.keep_out));
     planned_car_ = &car;
+    stood_ = 0;
     shape_ = shape_of(car);
     shape_.margin = target.margin;
     RoutePlanner planner(field, shape_);
@@ -169,12 +178,19 @@ void Autopilot::follow(VehicleController& car, const Target& target) {
     }
     const GroundPose pose = pose_of(car);
     const size_t end = stretch_end(at_);
-    if (end + 1 >= path_.size() && target.goal.reached(pose)) {
+    if (end + 1 >= path_.size() && target.goal.arrived(pose)) {
         car.release_inputs();
         car.set_brake(1);
         return;
     }
     if (at_ >= end) {
+        // A car that has rolled on past where it was to settle tries again
+        // from there.
+        if (overran(pose, target.goal)) {
+            failed_ = !plan(car, target);
+            along_ = 0;
+            return;
+        }
         creep(car);
         return;
     }
@@ -197,7 +213,7 @@ void Autopilot::follow(VehicleController& car, const Target& target) {
             next_stretch(car, target, end);
         return;
     }
-    const float lock = car.max_steer_angle();
+    const float lock = car.steer_lock(kmh);
     const float steer = std::clamp(
         way.wheel_angle(pose, place, kmh) * 180 / std::numbers::pi_v<float> / lock, -1.0f, 1.0f);
     car.set_steer(steer);
@@ -208,10 +224,20 @@ void Autopilot::follow(VehicleController& car, const Target& target) {
         car.set_brake(1);
         return;
     }
+    // A car that stands still although it is driven is held by something
+    // it did not plan for: it plans again from where it stands.
+    stood_ = std::abs(kmh) < kStoppedKmh ? stood_ + engine::Time::delta_time() : 0;
+    if (stood_ > kStuckSeconds) {
+        stood_ = 0;
+        failed_ = !plan(car, target);
+        along_ = 0;
+        return;
+    }
     const float cruise = direction > 0 ? target.kmh : kReverseKmh;
     // The car stops where the way changes direction; at the way's end the
     // goal holds, and the next target's way goes on from there.
-    const float end_kmh = end + 1 < path_.size() ? 0 : (direction > 0 ? kEndKmh : kReverseEndKmh);
+    const bool stops = end + 1 < path_.size() || target.goal.settle;
+    const float end_kmh = stops ? 0 : (direction > 0 ? kEndKmh : kReverseEndKmh);
     DriveLeg::hold_speed(car, way.speed(place, cruise, end_kmh) * direction);
 }
 
@@ -229,6 +255,13 @@ void Autopilot::next_stretch(VehicleController& car, const Target& target, size_
         return;
     }
     at_ = end;
+}
+
+bool Autopilot::overran(const GroundPose& pose, const PlanGoal& goal) const {
+    if (!goal.settle) return false;
+    const PlanStep& last = path_.back();
+    const glm::vec2 travel = last.pose.forward() * float(last.direction);
+    return glm::dot(pose.at - goal.settle->at, travel) > goal.settle->along;
 }
 
 // Past the end of the way: creep on along the last step's line until the

@@ -58,6 +58,9 @@ class Autopilot : public engine::Behaviour {
     void follow(VehicleController& car, const Target& target);
     void next_stretch(VehicleController& car, const Target& target, size_t end);
     void creep(VehicleController& car) const;
+    // Past the end of the way, the car has rolled beyond the pose it was to
+    // settle in.
+    bool overran(const GroundPose& pose, const PlanGoal& goal) const;
     size_t stretch_end(size_t from) const;
 
     Route route_;
@@ -70,6 +73,8 @@ class Autopilot : public engine::Behaviour {
     // car is, metres.
     size_t at_ = 0;
     float along_ = 0;
+    // Seconds the car has stood still while driven.
+    float stood_ = 0;
     std::string target_;
     std::string status_;
     bool failed_ = false;

@@ -1,6 +1,7 @@
 #include "packages/vehicle/obstacle_field.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,8 @@ namespace {
 constexpr float kLowestObstacle = 0.12f;  // above the ground: a kerb-high line is driven over
 constexpr float kHighestObstacle = 1.6f;  // above the ground: a branch or a sign board is not met
 constexpr float kInfinite = std::numeric_limits<float>::max();
+// The obstacles are filed in squares of this many metres.
+constexpr float kBucket = 4;
 
 // The squared distance transform of one row or column (Felzenszwalb and
 // Huttenlocher): f holds 0 at obstacles and "infinite" elsewhere on entry,
@@ -62,7 +65,55 @@ void distance_1d(std::vector<float>& f, std::vector<float>& d, std::vector<int>&
     }
 }
 
+// The box's corners.
+std::array<glm::vec2, 4> corners_of(const GroundBox& box) {
+    const glm::vec2 x = box.across() * box.half.x;
+    const glm::vec2 z = box.along() * box.half.y;
+    return {box.centre + x + z, box.centre + x - z, box.centre - x - z, box.centre - x + z};
+}
+
+// How far the box reaches either way of its centre along `axis`.
+float reach_along(const GroundBox& box, glm::vec2 axis) {
+    return std::abs(glm::dot(box.across(), axis)) * box.half.x +
+           std::abs(glm::dot(box.along(), axis)) * box.half.y;
+}
+
+// Two boxes overlap unless one of their four axes parts them.
+bool overlap(const GroundBox& a, const GroundBox& b) {
+    const glm::vec2 between = b.centre - a.centre;
+    for (const glm::vec2 axis : {a.across(), a.along(), b.across(), b.along()}) {
+        if (std::abs(glm::dot(between, axis)) > reach_along(a, axis) + reach_along(b, axis))
+            return false;
+    }
+    return true;
+}
+
+// Metres between two boxes (0 where they meet): apart, the nearest points
+// are a corner of one and the outline of the other.
+float distance_between(const GroundBox& a, const std::array<glm::vec2, 4>& a_corners,
+                       const GroundBox& b) {
+    if (overlap(a, b)) return 0;
+    float least = kInfinite;
+    for (const glm::vec2 c : a_corners) least = std::min(least, b.distance_to(c));
+    for (const glm::vec2 c : corners_of(b)) least = std::min(least, a.distance_to(c));
+    return least;
+}
+
 }  // namespace
+
+glm::vec2 GroundBox::across() const {
+    return {std::cos(heading), -std::sin(heading)};
+}
+
+glm::vec2 GroundBox::along() const {
+    return {std::sin(heading), std::cos(heading)};
+}
+
+float GroundBox::distance_to(glm::vec2 p) const {
+    const glm::vec2 d = p - centre;
+    const glm::vec2 q = glm::abs(glm::vec2(glm::dot(d, across()), glm::dot(d, along()))) - half;
+    return glm::length(glm::max(q, glm::vec2(0)));
+}
 
 ObstacleField::ObstacleField(glm::vec2 low, glm::vec2 high, float cell)
     : low_(low),
@@ -70,7 +121,15 @@ ObstacleField::ObstacleField(glm::vec2 low, glm::vec2 high, float cell)
       width_(std::max(1, static_cast<int>(std::ceil((high.x - low.x) / cell_)))),
       height_(std::max(1, static_cast<int>(std::ceil((high.y - low.y) / cell_)))),
       blocked_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0),
-      distance_(blocked_.size(), 0) {}
+      distance_(blocked_.size(), 0),
+      bucket_columns_(std::max(1, static_cast<int>(std::ceil(float(width_) * cell_ / kBucket)))),
+      bucket_rows_(std::max(1, static_cast<int>(std::ceil(float(height_) * cell_ / kBucket)))),
+      buckets_(static_cast<size_t>(bucket_columns_) * static_cast<size_t>(bucket_rows_)) {}
+
+glm::ivec2 ObstacleField::bucket_of(glm::vec2 p) const {
+    const glm::ivec2 b = glm::ivec2(glm::floor((p - low_) / kBucket));
+    return glm::clamp(b, glm::ivec2(0), glm::ivec2(bucket_columns_ - 1, bucket_rows_ - 1));
+}
 
 glm::vec2 ObstacleField::centre_of(int x, int z) const {
     return low_ + (glm::vec2(float(x), float(z)) + 0.5f) * cell_;
@@ -88,9 +147,19 @@ bool ObstacleField::blocked(int x, int z) const {
 }
 
 void ObstacleField::add_box(glm::vec2 centre, glm::vec2 half, float heading) {
-    const glm::vec2 across{std::cos(heading), -std::sin(heading)};  // the box's own x
-    const glm::vec2 along{std::sin(heading), std::cos(heading)};    // the box's own z
+    const GroundBox box{centre, half, heading};
+    const glm::vec2 across = box.across();
+    const glm::vec2 along = box.along();
     const glm::vec2 reach = glm::abs(across) * half.x + glm::abs(along) * half.y;
+    const glm::ivec2 first = bucket_of(centre - reach);
+    const glm::ivec2 last = bucket_of(centre + reach);
+    const auto index = static_cast<uint32_t>(boxes_.size());
+    boxes_.push_back(box);
+    for (int z = first.y; z <= last.y; ++z)
+        for (int x = first.x; x <= last.x; ++x)
+            buckets_[static_cast<size_t>(z) * static_cast<size_t>(bucket_columns_) +
+                     static_cast<size_t>(x)]
+                .push_back(index);
     const glm::ivec2 from = glm::max(cell_of(centre - reach), glm::ivec2(0));
     const glm::ivec2 to = glm::min(cell_of(centre + reach), glm::ivec2(width_ - 1, height_ - 1));
     for (int z = from.y; z <= to.y; ++z)
@@ -133,6 +202,40 @@ float ObstacleField::clearance(glm::vec2 p) const {
     if (c.x < 0 || c.y < 0 || c.x >= width_ || c.y >= height_) return 0;
     return distance_[static_cast<size_t>(c.y) * static_cast<size_t>(width_) +
                      static_cast<size_t>(c.x)];
+}
+
+float ObstacleField::room_round(const GroundBox& footprint, float enough) const {
+    const std::array<glm::vec2, 4> corners = corners_of(footprint);
+    const glm::vec2 high = low_ + glm::vec2(float(width_), float(height_)) * cell_;
+    float least = enough;
+    for (const glm::vec2 c : corners)
+        least = std::min(least, std::min({c.x - low_.x, high.x - c.x, c.y - low_.y, high.y - c.y}));
+    if (least <= 0) return 0;
+    const float radius = glm::length(footprint.half);
+    const glm::vec2 reach(radius + least);
+    const glm::ivec2 first = bucket_of(footprint.centre - reach);
+    const glm::ivec2 last = bucket_of(footprint.centre + reach);
+    if (seen_.size() != boxes_.size()) seen_.assign(boxes_.size(), 0);
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        query_ = 1;
+    }
+    for (int z = first.y; z <= last.y; ++z)
+        for (int x = first.x; x <= last.x; ++x)
+            for (const uint32_t i :
+                 buckets_[static_cast<size_t>(z) * static_cast<size_t>(bucket_columns_) +
+                          static_cast<size_t>(x)]) {
+                if (seen_[i] == query_) continue;
+                seen_[i] = query_;
+                const GroundBox& box = boxes_[i];
+                // Too far for their round reaches to come within `least`.
+                if (glm::length(box.centre - footprint.centre) - radius - glm::length(box.half) >=
+                    least)
+                    continue;
+                least = std::min(least, distance_between(footprint, corners, box));
+                if (least <= 0) return 0;
+            }
+    return least;
 }
 
 ObstacleField ObstacleField::from_world(const engine::World& world, glm::vec2 low, glm::vec2 high,

@@ -1,10 +1,11 @@
 #pragma once
 // What stands on the ground where a car may drive, seen from above: a grid of
 // cells over an area, each with its distance to the nearest obstacle, so a
-// planner asks in one lookup how much room a point of a car has. Obstacles
-// are rectangles on the ground (a box standing upright); the world's static,
-// solid box colliders at car height make one. Outside the area is all
-// obstacle.
+// planner asks in one lookup roughly how much room a point of a car has, and
+// the obstacles themselves, filed by where they stand, for the exact room
+// round a car's footprint where it is tight. Obstacles are rectangles on the
+// ground (a box standing upright); the world's static, solid box colliders at
+// car height make one. Outside the area is all obstacle.
 
 #include <cstdint>
 #include <span>
@@ -24,6 +25,12 @@ struct GroundBox {
     glm::vec2 centre{0};
     glm::vec2 half{0};
     float heading = 0;
+
+    // Its own x and z on the ground.
+    glm::vec2 across() const;
+    glm::vec2 along() const;
+    // Metres from `p` to the box (0 inside it).
+    float distance_to(glm::vec2 p) const;
 };
 
 class ObstacleField {
@@ -38,7 +45,12 @@ class ObstacleField {
     void build();
 
     // Metres from `p` to the nearest obstacle: 0 in one or outside the area.
+    // Read from the cells, so out by up to about a cell.
     float clearance(glm::vec2 p) const;
+    // Metres between the rectangle `footprint` and the nearest obstacle or
+    // the area's edge, exactly: 0 where they meet, `enough` when there is at
+    // least that much.
+    float room_round(const GroundBox& footprint, float enough) const;
 
     float cell() const { return cell_; }
     glm::vec2 low() const { return low_; }
@@ -58,12 +70,24 @@ class ObstacleField {
                                     std::span<const GroundBox> extra = {});
 
   private:
+    // The buckets (squares of kBucket metres) that the area from `low` to
+    // `high` reaches, clamped to the field's.
+    glm::ivec2 bucket_of(glm::vec2 p) const;
+
     glm::vec2 low_;
     float cell_;
     int width_;
     int height_;
     std::vector<uint8_t> blocked_;
     std::vector<float> distance_;  // metres, per cell
+    std::vector<GroundBox> boxes_;
+    // Per bucket, the boxes that reach into it.
+    int bucket_columns_;
+    int bucket_rows_;
+    std::vector<std::vector<uint32_t>> buckets_;
+    // Which boxes a query of room_round has looked at already.
+    mutable std::vector<uint32_t> seen_;
+    mutable uint32_t query_ = 0;
 };
 
 }  // namespace vehicle

@@ -24,6 +24,10 @@ constexpr float kCheckEvery = 0.25f;
 constexpr float kFineNear = 5;
 constexpr float kFineStep = 0.5f;
 constexpr float kFineCheckEvery = 0.05f;
+// The run into a settled pose is nearly straight: checked this often, and
+// given steps this far apart.
+constexpr float kSettleCheckEvery = 0.1f;
+constexpr float kSettleStep = 0.5f;
 // A reversing metre costs this many forward ones, and changing direction a
 // few metres more: the plan drives forwards wherever it can.
 constexpr float kReverseCost = 2.5f;
@@ -33,16 +37,13 @@ constexpr float kSteerCost = 0.1f;
 // Less room than this costs, so the way keeps off kerbs and parked cars.
 constexpr float kComfortableRoom = 1.2f;
 constexpr float kTightCost = 1.5f;
-constexpr float kSearchCell = 0.5f;   // metres, for telling poses apart
-constexpr float kAimReach = 3;        // metres round the aim seeded as reached
-constexpr float kLeaveStart = 4;      // metres from the start that may be as tight as it
-constexpr float kOutlineStep = 0.1f;  // metres between the outline's points checked
-constexpr float kTightNear = 8;       // metres from the aim where the goal's margin holds
+constexpr float kSearchCell = 0.5f;  // metres, for telling poses apart
+constexpr float kAimReach = 3;       // metres round the aim seeded as reached
+constexpr float kLeaveStart = 4;     // metres from the start that may be as tight as it
+constexpr float kTightNear = 8;      // metres from the aim where the goal's margin holds
 // The field holds one distance per cell, so a point's own lookup may be out
-// by up to this many cells (half the diagonal); between the four cells round
-// it, by this many metres at most.
+// by up to this many cells (half the diagonal).
 constexpr float kLookupError = 0.71f;
-constexpr float kBetweenCellsError = 0.03f;
 // Room round the car is noted on the way's steps up to this, metres.
 constexpr float kRoomNoted = 2;
 
@@ -76,6 +77,51 @@ glm::vec2 GroundPose::right() const {
     return {std::cos(heading), -std::sin(heading)};
 }
 
+GroundPose Settle::facing(const GroundPose& pose) const {
+    const float heading = std::atan2(axis.x, axis.y);
+    const bool same_way = glm::dot(pose.forward(), axis) >= 0;
+    return {at, wrap(same_way ? heading : heading + kPlannerPi)};
+}
+
+bool Settle::holds(const GroundPose& pose) const {
+    const glm::vec2 off = pose.at - at;
+    return std::abs(off.x * axis.y - off.y * axis.x) <= across &&
+           std::abs(glm::dot(off, axis)) <= along &&
+           std::abs(wrap(pose.heading - facing(pose).heading)) <= turned;
+}
+
+bool PlanGoal::arrived(const GroundPose& pose) const {
+    return settle ? settle->holds(pose) : reached(pose);
+}
+
+int RoutePlanner::settle_direction(const GroundPose& from, const Settle& settle) {
+    return glm::dot(settle.at - from.at, from.forward()) >= 0 ? 1 : -1;
+}
+
+std::vector<GroundPose> RoutePlanner::settle_run(const GroundPose& from, const Settle& settle,
+                                                 float every) {
+    const GroundPose to = settle.facing(from);
+    const int n = std::max(1, static_cast<int>(std::ceil(glm::length(to.at - from.at) / every)));
+    const float turn = wrap(to.heading - from.heading);
+    std::vector<GroundPose> run;
+    for (int i = 1; i <= n; ++i) {
+        const float t = float(i) / float(n);
+        run.push_back({from.at + (to.at - from.at) * t, wrap(from.heading + turn * t)});
+    }
+    return run;
+}
+
+bool RoutePlanner::reaches(const GroundPose& pose, const PlanGoal& goal) const {
+    if (!goal.reached(pose)) return false;
+    if (!goal.settle) return true;
+    const std::vector<GroundPose> run = settle_run(pose, *goal.settle, kSettleCheckEvery);
+    // In the bay the car may stand closer to a kerb than its margin, though
+    // never against it.
+    const float slack = car_.margin / 2;
+    return std::all_of(run.begin(), run.end(),
+                       [this, slack](const GroundPose& p) { return clear(p, slack); });
+}
+
 RoutePlanner::RoutePlanner(const ObstacleField& field, CarShape car)
     : field_(field),
       car_(car),
@@ -90,9 +136,10 @@ float RoutePlanner::overreach(const GroundPose& pose) const {
 
 float RoutePlanner::outline_room(const GroundPose& pose, float enough) const {
     // First the footprint as a row of circles along the car, each covering
-    // its share of the rectangle: quick, and enough on an open road. The
-    // circles bulge past the car's ends, so where they touch the outline
-    // itself is walked.
+    // its share of the rectangle, read from the field's cells: quick, and
+    // enough on an open road. The circles bulge past the car's ends and the
+    // cells are rough, so where they touch the rectangle's own room is
+    // measured against the obstacles.
     const float radius = circle_radius_ + enough;
     const glm::vec2 f = pose.forward();
     bool touches = false;
@@ -101,29 +148,7 @@ float RoutePlanner::outline_room(const GroundPose& pose, float enough) const {
         touches = field_.clearance(pose.at + f * along) - kLookupError * field_.cell() < radius;
     }
     if (!touches) return enough;
-    // Points of the outline this far apart: an obstacle's corner between
-    // two of them is nearer the outline than either, by up to half the gap.
-    const float half_gap = kOutlineStep / 2;
-    const auto between = [half_gap](float r) {
-        return r >= half_gap ? std::sqrt(r * r - half_gap * half_gap) : r - half_gap;
-    };
-    const glm::vec2 right = pose.right();
-    float least = enough;
-    const auto side = [&](glm::vec2 from, glm::vec2 to) {
-        const int n =
-            std::max(1, static_cast<int>(std::ceil(glm::length(to - from) / kOutlineStep)));
-        for (int i = 0; i < n; ++i) {
-            least = std::min(least, between(room(from + (to - from) * (float(i) / float(n)))));
-        }
-    };
-    const glm::vec2 h = f * (car_.length / 2);
-    const glm::vec2 w = right * (car_.width / 2);
-    const glm::vec2 c = pose.at;
-    side(c + h + w, c + h - w);
-    side(c + h - w, c - h - w);
-    side(c - h - w, c - h + w);
-    side(c - h + w, c + h + w);
-    return least;
+    return field_.room_round({pose.at, {car_.width / 2, car_.length / 2}, pose.heading}, enough);
 }
 
 GroundPose RoutePlanner::rolled(const GroundPose& pose, float curvature, float metres) const {
@@ -134,19 +159,6 @@ GroundPose RoutePlanner::rolled(const GroundPose& pose, float curvature, float m
     GroundPose out{rear + mid.forward() * metres, wrap(pose.heading + turn)};
     out.at += out.forward() * car_.rear_axle;
     return out;
-}
-
-float RoutePlanner::room(glm::vec2 p) const {
-    const float cell = field_.cell();
-    const glm::vec2 c = (p - field_.low()) / cell - 0.5f;
-    const glm::vec2 base = glm::floor(c);
-    const glm::vec2 t = c - base;
-    const auto at = [&](float dx, float dz) {
-        return field_.clearance(field_.low() + (base + glm::vec2(dx, dz) + 0.5f) * cell);
-    };
-    const float near = at(0, 0) + (at(1, 0) - at(0, 0)) * t.x;
-    const float far = at(0, 1) + (at(1, 1) - at(0, 1)) * t.x;
-    return std::max(0.0f, near + (far - near) * t.y - kBetweenCellsError);
 }
 
 float RoutePlanner::margin_at(glm::vec2 p) const {
@@ -245,7 +257,7 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
         const int current = open.top().node;
         open.pop();
         const Node here = nodes[static_cast<size_t>(current)];
-        if (goal.reached(here.pose)) {
+        if (reaches(here.pose, goal)) {
             found = current;
             break;
         }
@@ -270,7 +282,7 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
                         ok = false;
                         break;
                     }
-                    if (goal.reached(p)) {
+                    if (reaches(p, goal)) {
                         reached = true;
                         break;
                     }
@@ -300,6 +312,11 @@ std::optional<std::vector<PlanStep>> RoutePlanner::plan(const GroundPose& start,
         steps.push_back({node.pose, node.direction, outline_room(node.pose, kRoomNoted)});
     }
     std::reverse(steps.begin(), steps.end());
+    if (goal.settle && !goal.settle->holds(steps.back().pose)) {
+        const int direction = settle_direction(steps.back().pose, *goal.settle);
+        for (const GroundPose& p : settle_run(steps.back().pose, *goal.settle, kSettleStep))
+            steps.push_back({p, direction, outline_room(p, kRoomNoted)});
+    }
     return steps;
 }
 

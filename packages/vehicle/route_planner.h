@@ -50,11 +50,34 @@ struct PlanStep {
     float room = 0;
 };
 
+// Where a car settles at the end of its way, square to a line either way
+// round: a parking bay's middle.
+struct Settle {
+    glm::vec2 at{0};
+    glm::vec2 axis{0, 1};  // the bay's line, a unit vector on the ground
+    // Metres off it, across the line and along it, and radians, that count
+    // as there.
+    float across = 0.1f;
+    float along = 0.1f;
+    float turned = 0.05f;
+
+    // The settled pose facing the way of the axis nearer `pose`'s heading.
+    GroundPose facing(const GroundPose& pose) const;
+    bool holds(const GroundPose& pose) const;
+};
+
 struct PlanGoal {
-    // A pose that counts as there.
+    // A pose that counts as there; with a settle, one lined up for it.
     std::function<bool(const GroundPose&)> reached;
     // Where the goal is, for the distance that steers the search.
     glm::vec2 aim{0};
+    // When set, the way goes on from the pose that counts as reached
+    // straight into this one, which the car must then stand in.
+    std::optional<Settle> settle;
+
+    // The car has arrived: it stands settled, or, without a settle, where
+    // it counts as reached.
+    bool arrived(const GroundPose& pose) const;
 };
 
 class RoutePlanner {
@@ -80,14 +103,20 @@ class RoutePlanner {
     float overreach(const GroundPose& pose) const;
 
   private:
+    // The pose counts as reached, and, with a settle, the run from it into
+    // the settled pose has room all the way.
+    bool reaches(const GroundPose& pose, const PlanGoal& goal) const;
+    // The run from `from` into the settled pose: poses every `every` metres
+    // (the last one the settled pose), and the direction the car moves in.
+    static std::vector<GroundPose> settle_run(const GroundPose& from, const Settle& settle,
+                                              float every);
+    static int settle_direction(const GroundPose& from, const Settle& settle);
     // The pose after the car rolls `metres` (negative backwards) on an arc
     // of `curvature` (1/metres of its rear axle's path, positive to the right).
     GroundPose rolled(const GroundPose& pose, float curvature, float metres) const;
     // The least room round the footprint at this pose, metres, or `enough`
     // when it has at least that much.
     float outline_room(const GroundPose& pose, float enough) const;
-    // Metres from `p` to the nearest obstacle, between the field's cells.
-    float room(glm::vec2 p) const;
     float margin_at(glm::vec2 p) const;
     // Metres from each cell to the aim round the obstacles, for a car's width.
     void measure_to(glm::vec2 aim);

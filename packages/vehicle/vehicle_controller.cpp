@@ -321,9 +321,12 @@ void VehicleController::steer_towards_input(float dt, float kmh) {
     const float wanted = can_control ? steer_ : 0.0f;
     const float step = kSteerRate * dt;
     steering_ = std::clamp(wanted, steering_ - step, steering_ + step);
+    front_angle_ = steering_ * steer_lock(kmh) * kRadiansPerDegree;
+}
+
+float VehicleController::steer_lock(float kmh) const {
     const float fade = std::clamp(std::abs(kmh) / kSteerFadeSpeed, 0.0f, 1.0f);
-    const float lock = max_steer_angle_ * (1.0f + (kHighSpeedSteerShare - 1.0f) * fade);
-    front_angle_ = steering_ * lock * kRadiansPerDegree;
+    return max_steer_angle_ * (1.0f + (kHighSpeedSteerShare - 1.0f) * fade);
 }
 
 VehicleController::Pedals VehicleController::pedals(float kmh) const {

@@ -114,6 +114,8 @@ class VehicleController : public engine::Behaviour {
     // Steering lock at walking pace, degrees; it narrows as the car speeds up.
     float max_steer_angle() const { return max_steer_angle_; }
     void set_max_steer_angle(float degrees);
+    // The lock at `kmh` (either way), degrees: what a full steer turns the wheels to.
+    float steer_lock(float kmh) const;
     // Friction coefficient of the tyres.
     float grip() const { return grip_; }
     void set_grip(float coefficient);

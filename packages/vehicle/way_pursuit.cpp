@@ -11,11 +11,17 @@ namespace vehicle {
 
 namespace {
 
-// Metres ahead of the rear axle the car steers for: short at parking pace,
-// where the way turns tightly between obstacles, longer the faster it goes
-// so it does not weave.
-constexpr float kLookLeast = 2.0f;
-constexpr float kLookPerMetrePerSecond = 0.6f;
+// The arc the way turns on is read this far ahead of the rear axle, metres
+// and seconds of travel: the wheels take a moment to turn to it.
+constexpr float kBendAhead = 0.3f;
+constexpr float kBendAheadSeconds = 0.1f;
+// A car beside the line or turned from it comes back onto it within about
+// this many metres: short at parking pace, where the way turns tightly
+// between obstacles, longer the faster it goes so it does not weave.
+constexpr float kSettleLeast = 1.2f;
+constexpr float kSettleSeconds = 0.5f;
+// Beside the line by more than this, metres, the car steers back no harder.
+constexpr float kBesideMost = 1.0f;
 // In the sharpest turn the way plans the car slows to this, and to this
 // over the square of the share of that turn in the others.
 constexpr float kTurnKmh = 20;
@@ -44,17 +50,18 @@ float turn_between(float a) {
 WayPursuit::WayPursuit(const std::vector<PlanStep>& way, size_t first, size_t last,
                        const CarShape& car)
     : car_(car), direction_(way[first + 1].direction) {
+    const float backwards = direction_ < 0 ? std::numbers::pi_v<float> : 0.0f;
     for (size_t i = first; i <= last; ++i) {
         line_.push_back(rear_of(way[i].pose));
         room_.push_back(way[i].room);
+        travel_.push_back(way[i].pose.heading + backwards);
     }
     along_.push_back(0);
     for (size_t j = 0; j + 1 < line_.size(); ++j) {
         const float length = glm::length(line_[j + 1] - line_[j]);
         along_.push_back(along_.back() + length);
-        const float turn =
-            std::abs(turn_between(way[first + j + 1].pose.heading - way[first + j].pose.heading));
-        turn_.push_back(length > 1e-3f ? turn / length : 0);
+        const float turn = turn_between(travel_[j + 1] - travel_[j]);
+        bend_.push_back(length > 1e-3f ? turn / length : 0);
     }
     beyond_ = way[last].pose.forward() * float(direction_);
 }
@@ -63,15 +70,28 @@ glm::vec2 WayPursuit::rear_of(const GroundPose& pose) const {
     return pose.at - pose.forward() * car_.rear_axle;
 }
 
+size_t WayPursuit::segment_at(float along, float& t) const {
+    const auto upper = std::upper_bound(along_.begin(), along_.end(), along);
+    const size_t j = std::min(static_cast<size_t>(std::max<ptrdiff_t>(upper - along_.begin(), 1)),
+                              along_.size() - 1) -
+                     1;
+    const float length = along_[j + 1] - along_[j];
+    t = length > 1e-4f ? std::clamp((along - along_[j]) / length, 0.0f, 1.0f) : 0;
+    return j;
+}
+
 glm::vec2 WayPursuit::point_at(float along) const {
     if (along >= length()) return line_.back() + beyond_ * (along - length());
     if (along <= 0) return line_.front();
-    const size_t j = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), along) -
-                                         along_.begin()) -
-                     1;
-    const float length = along_[j + 1] - along_[j];
-    const float t = length > 1e-4f ? (along - along_[j]) / length : 0;
+    float t = 0;
+    const size_t j = segment_at(along, t);
     return line_[j] + (line_[j + 1] - line_[j]) * t;
+}
+
+float WayPursuit::travel_heading_at(float along) const {
+    float t = 0;
+    const size_t j = segment_at(along, t);
+    return travel_[j] + turn_between(travel_[j + 1] - travel_[j]) * t;
 }
 
 WayPursuit::Place WayPursuit::place(const GroundPose& car, float along_hint) const {
@@ -96,16 +116,25 @@ WayPursuit::Place WayPursuit::place(const GroundPose& car, float along_hint) con
 }
 
 float WayPursuit::wheel_angle(const GroundPose& car, const Place& place, float kmh) const {
-    const float look = kLookLeast + kLookPerMetrePerSecond * std::abs(kmh) / 3.6f;
-    const glm::vec2 rear = rear_of(car);
-    const glm::vec2 way = point_at(place.along + look) - rear;
-    const glm::vec2 travel = car.forward() * float(direction_);
-    // Right of the way the car travels is a positive cross, seen from above.
-    const float side = travel.y * way.x - travel.x * way.y;
-    const float distance2 = std::max(glm::dot(way, way), 0.01f);
-    // The arc from the rear axle through the point, as its turn per metre
-    // travelled; backwards the wheels turn the other way for the same arc.
-    const float curvature = 2 * side / distance2;
+    const float metres_per_second = std::abs(kmh) / 3.6f;
+    // Seen along the way the rear axle travels: how far it stands to the
+    // right of the line and how far it is turned to the right of it.
+    const float along = std::clamp(place.along, 0.0f, length());
+    const float way_heading = travel_heading_at(along);
+    const GroundPose way{point_at(along), way_heading};
+    const glm::vec2 off = rear_of(car) - way.at;
+    const float beside = std::clamp(glm::dot(off, way.right()), -kBesideMost, kBesideMost);
+    const float backwards = direction_ < 0 ? std::numbers::pi_v<float> : 0.0f;
+    const float turned = turn_between(car.heading + backwards - way_heading);
+    // The bend just ahead, and a correction that brings the car back onto
+    // the line without overshooting it (critically damped over `settle`).
+    float t = 0;
+    const float ahead = along + kBendAhead + kBendAheadSeconds * metres_per_second;
+    const float bend = ahead < length() ? bend_[segment_at(ahead, t)] : 0.0f;
+    const float settle = std::max(kSettleLeast, kSettleSeconds * metres_per_second);
+    const float curvature = bend - beside / (settle * settle) - 2 * std::sin(turned) / settle;
+    // The rear axle's turn per metre travelled; backwards the wheels turn
+    // the other way for the same arc.
     return std::atan(float(direction_) * curvature * car_.wheel_base);
 }
 
@@ -113,9 +142,9 @@ float WayPursuit::speed(const Place& place, float cruise, float end_kmh) const {
     const float top = cruise / 3.6f;
     const float sharpest = std::tan(car_.max_steer * RoutePlanner::kSteerShare) / car_.wheel_base;
     float v = top;
-    for (size_t j = 0; j < turn_.size(); ++j) {
+    for (size_t j = 0; j < bend_.size(); ++j) {
         if (along_[j + 1] < place.along || along_[j] > place.along + kLookForTurns) continue;
-        const float share = std::clamp(turn_[j] / sharpest, 0.01f, 1.0f);
+        const float share = std::clamp(std::abs(bend_[j]) / sharpest, 0.01f, 1.0f);
         const float open = std::clamp(
             (std::min(room_[j], room_[j + 1]) - kTightRoom) / (kOpenRoom - kTightRoom), 0.0f, 1.0f);
         const float limit =

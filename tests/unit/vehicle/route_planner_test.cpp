@@ -23,7 +23,8 @@ using vehicle::RoutePlanner;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 PlanGoal near(glm::vec2 aim, float within) {
-    return {[aim, within](const GroundPose& p) { return glm::length(p.at - aim) <= within; }, aim};
+    return {
+        [aim, within](const GroundPose& p) { return glm::length(p.at - aim) <= within; }, aim, {}};
 }
 
 glm::vec2 rear_axle(const GroundPose& pose, const CarShape& car) {
@@ -129,11 +130,46 @@ TEST(RoutePlanner, ParksInABayBetweenTwoCars) {
                               const float off = std::abs(std::remainder(p.heading, kPi));
                               return glm::length(p.at - bay) < 0.5f && off < 0.15f;
                           },
-                          bay};
+                          bay,
+                          {}};
     const auto way = planner.plan(GroundPose{{-15, 2}, kPi / 2}, parked, true);
     ASSERT_TRUE(way.has_value());
     expect_drivable(planner, car, *way);
     EXPECT_LT(glm::length(way->back().pose.at - bay), 0.5f);
+}
+
+TEST(RoutePlanner, SettlesCentredInABayAtTheKerbWithTheRoomOfItsCells) {
+    // A bay 2.2 m wide against a kerb, a parked car ahead of it, and a car
+    // 2.02 m wide: centred, 9 cm from each line and 14 cm from the kerb, less
+    // than a cell of the field.
+    ObstacleField field({-30, -15}, {30, 15}, 0.25f);
+    field.add_box({0, 5.83f}, {30, 2}, 0);  // the kerb's face at z = 3.83
+    field.add_box({6.2f, 2.6f}, {2.3f, 1}, 0);
+    field.build();
+    CarShape car{4.68f, 2.02f, 2.9f, 0.6f, 0.06f};
+    car.rear_axle = 1.45f;
+    RoutePlanner planner(field, car);
+    vehicle::Settle settle;
+    settle.at = {0, 2.68f};
+    settle.axis = {1, 0};
+    settle.across = 0.05f;
+    settle.along = 0.1f;
+    settle.turned = 0.03f;
+    const PlanGoal parked{
+        [&](const GroundPose& p) {
+            const glm::vec2 off = p.at - settle.at;
+            const float square = std::abs(std::remainder(p.heading - 0.5f * kPi, kPi));
+            return std::abs(off.x) < 4 && std::abs(off.y) < 0.25f && square < 0.1f;
+        },
+        settle.at, settle};
+    const auto way = planner.plan(GroundPose{{-16, -1.75f}, 0.5f * kPi}, parked, true);
+    ASSERT_TRUE(way.has_value());
+    EXPECT_TRUE(parked.arrived(way->back().pose));
+    for (size_t i = 0; i < way->size(); ++i)
+        EXPECT_LE(planner.overreach((*way)[i].pose), car.margin / 2) << "step " << i;
+    // Within its margin of the kerb it may stand, but not a centimetre from it.
+    EXPECT_TRUE(planner.clear(GroundPose{settle.at, 0.5f * kPi}, car.margin / 2));
+    EXPECT_FALSE(planner.clear(GroundPose{{0, 3.83f - 1.01f - 0.01f}, 0.5f * kPi}, car.margin / 2));
 }
 
 TEST(RoutePlanner, KeepsItsMarginWhereTheCarStandsBetweenTheFieldsCells) {
@@ -148,6 +184,24 @@ TEST(RoutePlanner, KeepsItsMarginWhereTheCarStandsBetweenTheFieldsCells) {
     // from it, then 20 cm from it.
     EXPECT_FALSE(planner.clear(GroundPose{{-0.99f + car.width / 2, 0}, 0}));
     EXPECT_TRUE(planner.clear(GroundPose{{-0.8f + car.width / 2, 0}, 0}));
+}
+
+TEST(ObstacleField, TheRoomRoundAFootprintIsExactWhateverTheCells) {
+    ObstacleField field({-10, -10}, {10, 10}, 0.25f);
+    field.add_box({0, 0}, {1, 1}, kPi / 4);  // a diamond, its corner at x = sqrt(2)
+    field.build();
+    const float corner = std::sqrt(2.0f);
+    // A footprint square to the axes, its side 0.13 m from the diamond's corner.
+    const vehicle::GroundBox beside{{corner + 0.13f + 1, 0}, {1, 2}, 0};
+    EXPECT_NEAR(field.room_round(beside, 2), 0.13f, 1e-4f);
+    EXPECT_EQ(field.room_round(beside, 0.1f), 0.1f);
+    // Turned the diamond's way, face to face with it 7 cm apart.
+    const glm::vec2 out = glm::vec2(1, 1) / std::sqrt(2.0f);
+    const vehicle::GroundBox facing{out * (1 + 0.07f + 0.5f), {3, 0.5f}, kPi / 4};
+    EXPECT_NEAR(field.room_round(facing, 2), 0.07f, 1e-4f);
+    EXPECT_EQ(field.room_round({{1, 0}, {0.5f, 0.5f}, 0}, 2), 0);
+    // The area's edge counts as an obstacle.
+    EXPECT_NEAR(field.room_round({{-8.5f, 5}, {1, 1}, 0}, 2), 0.5f, 1e-4f);
 }
 
 TEST(ObstacleField, AWorldGivesItsStaticSolidBoxesAtCarHeight) {
