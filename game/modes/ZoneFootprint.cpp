@@ -20,10 +20,6 @@ ZoneFootprint ZoneFootprint::of(const engine::GameObject& zone) {
     return {{centre.x, centre.z}, {x.x, x.z}, {z.x, z.z}};
 }
 
-ZoneFootprint ZoneFootprint::of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car) {
-    return {pose.at, pose.right() * (car.width / 2), pose.forward() * (car.length / 2)};
-}
-
 bool ZoneFootprint::contains(glm::vec2 p) const {
     const glm::vec2 d = p - centre;
     const auto within = [&](glm::vec2 half) {
@@ -31,13 +27,6 @@ bool ZoneFootprint::contains(glm::vec2 p) const {
         return l > 0 && std::abs(glm::dot(d, half / l)) <= l;
     };
     return within(half_x) && within(half_z);
-}
-
-bool ZoneFootprint::contains(const ZoneFootprint& other) const {
-    for (const float x : {-1.0f, 1.0f})
-        for (const float z : {-1.0f, 1.0f})
-            if (!contains(other.centre + other.half_x * x + other.half_z * z)) return false;
-    return true;
 }
 
 float ZoneFootprint::reach_along(glm::vec2 axis) const {

@@ -1,12 +1,12 @@
 #pragma once
-// A rectangle on the ground: a trigger zone's box or a car's footprint seen
-// from above, with its centre and its two half axes (x across, z along), so
-// the autopilot's route can ask whether a point is inside it.
+// A rectangle on the ground: a trigger zone's box, or the marker that shows
+// a bay, seen from above, with its centre and its two half axes (x across,
+// z along), so the autopilot's route can ask whether a point is inside it
+// and how far it reaches.
 
 #include <glm/vec2.hpp>
 
 #include "packages/vehicle/obstacle_field.h"
-#include "packages/vehicle/route_planner.h"
 
 namespace engine {
 class GameObject;
@@ -19,11 +19,8 @@ struct ZoneFootprint {
 
     // The zone's box collider on the ground (a 1 m square when it has none).
     static ZoneFootprint of(const engine::GameObject& zone);
-    static ZoneFootprint of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car);
 
     bool contains(glm::vec2 p) const;
-    // Every corner of `other` is inside this one.
-    bool contains(const ZoneFootprint& other) const;
     // How far this rectangle reaches either way of its centre along `axis`
     // (a unit vector on the ground).
     float reach_along(glm::vec2 axis) const;
