@@ -21,10 +21,6 @@ ZoneFootprint ZoneFootprint::of(const engine::GameObject& zone) {
     return {{centre.x, centre.z}, {x.x, x.z}, {z.x, z.z}};
 }
 
-ZoneFootprint ZoneFootprint::of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car) {
-    return {pose.at, pose.right() * (car.width / 2), pose.forward() * (car.length / 2)};
-}
-
 bool ZoneFootprint::contains(glm::vec2 p, float margin) const {
     const glm::vec2 d = p - centre;
     const auto within = [&](glm::vec2 half) {
@@ -32,12 +28,6 @@ bool ZoneFootprint::contains(glm::vec2 p, float margin) const {
         return l > 0 && std::abs(glm::dot(d, half / l)) <= l + margin;
     };
     return within(half_x) && within(half_z);
-}
-
-bool ZoneFootprint::holds(const ZoneFootprint& other, float margin) const {
-    const std::array<glm::vec2, 4> points = other.corners();
-    return std::all_of(points.begin(), points.end(),
-                       [&](glm::vec2 p) { return contains(p, margin); });
 }
 
 bool ZoneFootprint::holds(const engine::BoxCollider& box, float margin) const {
@@ -51,11 +41,6 @@ bool ZoneFootprint::holds(const engine::BoxCollider& box, float margin) const {
         if (!contains({world.x, world.z}, margin)) return false;
     }
     return true;
-}
-
-std::array<glm::vec2, 4> ZoneFootprint::corners() const {
-    return {centre - half_x - half_z, centre + half_x - half_z, centre + half_x + half_z,
-            centre - half_x + half_z};
 }
 
 float ZoneFootprint::reach_along(glm::vec2 axis) const {

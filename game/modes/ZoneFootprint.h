@@ -4,7 +4,6 @@
 // the autopilot's route can ask whether a point is inside it and a parking
 // bay whether a car stands within it.
 
-#include <array>
 
 #include <glm/vec2.hpp>
 
@@ -23,18 +22,12 @@ struct ZoneFootprint {
 
     // The zone's box collider on the ground (a 1 m square when it has none).
     static ZoneFootprint of(const engine::GameObject& zone);
-    static ZoneFootprint of_car(const vehicle::GroundPose& pose, const vehicle::CarShape& car);
 
     // The point is inside the rectangle grown by `margin` metres on every side.
     bool contains(glm::vec2 p, float margin = 0) const;
-    // Every corner of the other rectangle is inside this one grown by `margin`.
-    bool holds(const ZoneFootprint& other, float margin) const;
     // Every corner of the box, seen from above however it is tilted, is
     // inside this rectangle grown by `margin`.
     bool holds(const engine::BoxCollider& box, float margin) const;
-    std::array<glm::vec2, 4> corners() const;
-    // Every corner of `other` is inside this one.
-    bool contains(const ZoneFootprint& other) const { return holds(other, 0); }
     // How far this rectangle reaches either way of its centre along `axis`
     // (a unit vector on the ground).
     float reach_along(glm::vec2 axis) const;
