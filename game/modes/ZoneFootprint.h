@@ -4,7 +4,6 @@
 // the autopilot's route can ask whether a point is inside it and a parking
 // bay whether a car stands within it.
 
-
 #include <glm/vec2.hpp>
 
 #include "packages/vehicle/obstacle_field.h"
