@@ -1,8 +1,9 @@
 #include "engine/core/prefs_file.h"
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,66 +98,18 @@ std::string errno_text(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
-
-struct ReadResult {
-    enum class State { Ok, Missing, Failed };
-    State state = State::Ok;
-    std::string bytes;
-    std::string error;
-};
-
-// Reads one byte past the bound at most: enough for decode to refuse the
-// file, without holding a huge one in memory.
-ReadResult read_file(const fs::path& path) {
-    ReadResult out;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        out.state = errno == ENOENT ? ReadResult::State::Missing : ReadResult::State::Failed;
-        out.error = errno_text(errno);
-        return out;
-    }
-    char buffer[1 << 16];
-    while (out.bytes.size() <= PrefsFile::kMaxBytes) {
-        const size_t wanted = std::min(sizeof buffer, PrefsFile::kMaxBytes + 1 - out.bytes.size());
-        const ssize_t n = ::read(fd.get(), buffer, wanted);
-        if (n == 0) return out;
-        if (n > 0) {
-            out.bytes.append(buffer, static_cast<size_t>(n));
-        } else if (errno != EINTR) {
-            out.state = ReadResult::State::Failed;
-            out.error = errno_text(errno);
-            return out;
-        }
-    }
-    return out;
-}
-
 // Either the decoded data, or *trouble worded to follow the file's name.
-std::optional<PrefsData> decode_read(const ReadResult& read, std::string* trouble,
+std::optional<PrefsData> decode_read(const BoundedFile::Read& read, std::string* trouble,
                                      std::vector<PrefsFile::DroppedKey>* dropped = nullptr) {
     switch (read.state) {
-        case ReadResult::State::Missing:
-            *trouble = "is missing";
-            return std::nullopt;
-        case ReadResult::State::Failed:
-            *trouble = "cannot be read (" + read.error + ")";
-            return std::nullopt;
-        case ReadResult::State::Ok:
+        case BoundedFile::State::Ok:
             break;
+        case BoundedFile::State::TooLarge:
+            *trouble = "is " + PrefsFile::too_large();
+            return std::nullopt;
+        default:
+            *trouble = BoundedFile::trouble(read, PrefsFile::kMaxBytes, "a save");
+            return std::nullopt;
     }
     std::optional<PrefsData> data = PrefsFile::decode(read.bytes, trouble, dropped);
     if (!data) *trouble = "is " + *trouble;
@@ -166,35 +119,6 @@ std::optional<PrefsData> decode_read(const ReadResult& read, std::string* troubl
 bool fail_with(std::string* why, const std::string& what, const fs::path& path, int err) {
     *why = what + " " + path.string() + " (" + errno_text(err) + ")";
     return false;
-}
-
-// The bytes are on the disk when this returns true. Always a new file: a
-// temporary left as a link of another file must not truncate that file.
-bool write_synced(const fs::path& path, std::string_view bytes, std::string* why) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return fail_with(why, "cannot remove", path, errno);
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return fail_with(why, "cannot create", path, errno);
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail_with(why, "cannot write", path, errno);
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    if (::fsync(fd.get()) != 0) return fail_with(why, "cannot sync", path, errno);
-    if (::close(fd.release()) != 0) return fail_with(why, "cannot close", path, errno);
-    return true;
-}
-
-// Makes the renames in the folder durable. Some filesystems cannot sync a
-// folder at all (EINVAL); there the renames are as safe as they will get.
-bool sync_dir(const fs::path& dir, std::string* why) {
-    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return fail_with(why, "cannot open", dir, errno);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return fail_with(why, "cannot sync", dir, errno);
-    return true;
 }
 
 fs::path with_suffix(const fs::path& path, const std::string& suffix) {
@@ -257,6 +181,10 @@ std::string PrefsFile::quoted_for_log(const std::string& text) {
     return shortened(json(text).dump(-1, ' ', true, kReplace));
 }
 
+std::string PrefsFile::too_large() {
+    return "too large (over " + std::to_string(kMaxBytes) + " bytes, where a save takes a few KB)";
+}
+
 std::string PrefsFile::encode(const PrefsData& prefs) {
     json data = json::object();
     for (const auto& entry : prefs) {
@@ -280,9 +208,7 @@ std::optional<PrefsData> PrefsFile::decode(std::string_view bytes, std::string* 
     try {
         if (bytes.empty()) return fail("empty");
         // Checked before parsing: the parser's memory grows with the nesting.
-        if (bytes.size() > kMaxBytes)
-            return fail("too large (over " + std::to_string(kMaxBytes) +
-                        " bytes, where a save takes a few KB)");
+        if (bytes.size() > kMaxBytes) return fail(too_large());
         json doc;
         try {
             doc = json::parse(bytes.begin(), bytes.end());
@@ -353,7 +279,7 @@ PrefsFile::PrefsFile(fs::path dir)
 PrefsFile::Loaded PrefsFile::load() {
     remove_leftover_temporaries();
     Loaded out;
-    const ReadResult main = read_file(main_);
+    const BoundedFile::Read main = BoundedFile::read(main_, kMaxBytes);
     std::string main_trouble;
     std::vector<DroppedKey> dropped;
     if (std::optional<PrefsData> data = decode_read(main, &main_trouble, &dropped)) {
@@ -369,13 +295,13 @@ PrefsFile::Loaded PrefsFile::load() {
         check_backup_beside_good_main();
         return out;
     }
-    const ReadResult backup = read_file(backup_);
-    if (main.state == ReadResult::State::Missing && backup.state == ReadResult::State::Missing)
+    const BoundedFile::Read backup = BoundedFile::read(backup_, kMaxBytes);
+    if (main.state == BoundedFile::State::Missing && backup.state == BoundedFile::State::Missing)
         return out;  // first run
 
     out.needs_rewrite = true;
     std::string text = "prefs: " + main_.string() + " " + main_trouble;
-    if (main.state != ReadResult::State::Missing) text += keep_aside(main_, bad_);
+    if (main.state != BoundedFile::State::Missing) text += keep_aside(main_, bad_);
 
     std::string backup_trouble;
     if (std::optional<PrefsData> data = decode_read(backup, &backup_trouble, &dropped)) {
@@ -385,7 +311,7 @@ PrefsFile::Loaded PrefsFile::load() {
         return out;
     }
     text += "; backup " + backup_.string() + " " + backup_trouble;
-    if (backup.state != ReadResult::State::Missing) text += keep_aside(backup_, backup_bad_);
+    if (backup.state != BoundedFile::State::Missing) text += keep_aside(backup_, backup_bad_);
     Log::error(text + "; starting with empty preferences");
     return out;
 }
@@ -405,8 +331,8 @@ void PrefsFile::remove_leftover_temporaries() {
 // a copy of its own, unless the main one had keys dropped: then it is written
 // again anyway and its old bytes are no backup.
 void PrefsFile::check_backup_beside_good_main() {
-    const ReadResult backup = read_file(backup_);
-    if (backup.state == ReadResult::State::Missing) return;
+    const BoundedFile::Read backup = BoundedFile::read(backup_, kMaxBytes);
+    if (backup.state == BoundedFile::State::Missing) return;
     std::string trouble;
     if (!decode_read(backup, &trouble)) {
         Log::warning("prefs: backup " + backup_.string() + " " + trouble +
@@ -465,16 +391,16 @@ bool PrefsFile::write_steps(const std::string& bytes, std::string* why) {
         *why = "cannot create the save folder " + dir_.string() + " (" + ec.message() + ")";
         return false;
     }
-    if (!write_synced(temp_, bytes, why)) return false;
+    if (!SafeFile::write_new(temp_, bytes, why)) return false;
     if (main_bytes_ && !replace_backup(*main_bytes_, why)) return false;
     if (::rename(temp_.c_str(), main_.c_str()) != 0)
         return fail_with(why, "cannot replace", main_, errno);
     main_bytes_ = bytes;
-    return sync_dir(dir_, why);
+    return SafeFile::sync_folder(dir_, why);
 }
 
 bool PrefsFile::replace_backup(std::string_view bytes, std::string* why) {
-    if (!write_synced(backup_temp_, bytes, why)) return false;
+    if (!SafeFile::write_new(backup_temp_, bytes, why)) return false;
     if (::rename(backup_temp_.c_str(), backup_.c_str()) != 0)
         return fail_with(why, "cannot replace", backup_, errno);
     return true;

@@ -93,6 +93,8 @@ class PrefsFile {
     static std::string quoted_for_log(const std::string& text);
 
     static std::string encode(const PrefsData& data);
+    // Worded to follow "the file is ...".
+    static std::string too_large();
     // Never throws. On failure, *why (if given) says what is wrong, worded to
     // follow "the file is ...". A whole file yields every key the store can
     // hold; the others are left out and, if `dropped` is given, listed there.
