@@ -120,11 +120,6 @@ std::string binding_text(const engine::OpBinding& b) {
     return engine::value_to_string(b.target.get()) + "." + b.op + (arg.empty() ? "" : " " + arg);
 }
 
-[[noreturn]] void does_not_fit(const engine::ValueType& type, const Value& v) {
-    throw ScriptError(std::string("a ") + engine::kind_name(type.kind) + " cannot hold " +
-                      engine::value_to_string(v) + " (a " + engine::value_kind_name(v) + ")");
-}
-
 }  // namespace
 
 std::string describe(const Evaluated& e) {
@@ -150,88 +145,13 @@ std::string describe(const Evaluated& e) {
 }
 
 Value convert_for(const engine::ValueType& type, const Value& v) {
-    switch (type.kind) {
-        case Kind::Float:
-            if (const auto* i = std::get_if<int32_t>(&v)) return static_cast<float>(*i);
-            break;
-        case Kind::Enum:
-            if (const auto* s = std::get_if<std::string>(&v)) {
-                for (const auto& [name, number] : type.enum_values)
-                    if (name == *s) return static_cast<int32_t>(number);
-                throw ScriptError("no value of this enum is named " + quoted(*s));
-            }
-            if (std::holds_alternative<int32_t>(v)) return v;
-            does_not_fit(type, v);
-        case Kind::ObjectRef:
-            if (const auto* c = std::get_if<engine::Component*>(&v); c && *c)
-                return &(*c)->game_object();
-            break;
-        case Kind::ComponentRef: {
-            const engine::ClassInfo& wanted = type.ref_class();
-            engine::Component* c = nullptr;
-            if (const auto* o = std::get_if<engine::GameObject*>(&v); o && *o) {
-                c = (*o)->get_component(wanted);
-                if (!c) throw ScriptError((*o)->path() + " has no " + wanted.name());
-            } else if (const auto* x = std::get_if<engine::Component*>(&v); x && *x) {
-                c = *x;
-                if (!c->class_info().is_a(wanted))
-                    throw ScriptError("expected a " + wanted.name() + ", not a " +
-                                      c->class_info().name());
-            }
-            if (c) return c;
-            break;
-        }
-        case Kind::Asset: {
-            engine::Asset* asset = nullptr;
-            if (const auto* a = std::get_if<engine::Asset*>(&v)) asset = *a;
-            // An asset is named the way content names it.
-            if (const auto* s = std::get_if<std::string>(&v)) {
-                asset = engine::AssetLibrary::instance().find(type.name, *s);
-                if (!asset) throw ScriptError("there is no " + type.name + " named " + quoted(*s));
-            }
-            if (asset && !type.asset_fits(asset))
-                throw ScriptError(asset->name() + " is not a " + type.name);
-            if (asset) return asset;
-            break;
-        }
-        case Kind::Record:
-        case Kind::Array:
-        case Kind::Binding:
-            throw ScriptError(std::string("a whole ") + engine::kind_name(type.kind) +
-                              " cannot be set; set its elements");
-        default:
-            break;
-    }
-    const bool nullable =
-        type.kind == Kind::ObjectRef || type.kind == Kind::ComponentRef || type.kind == Kind::Asset;
-    const bool fits = [&] {
-        switch (type.kind) {
-            case Kind::Bool:
-                return std::holds_alternative<bool>(v);
-            case Kind::Int:
-                return std::holds_alternative<int32_t>(v);
-            case Kind::Float:
-                return std::holds_alternative<float>(v);
-            case Kind::String:
-                return std::holds_alternative<std::string>(v);
-            case Kind::Vec2:
-                return std::holds_alternative<glm::vec2>(v);
-            case Kind::Vec3:
-                return std::holds_alternative<glm::vec3>(v);
-            case Kind::Color:
-                return std::holds_alternative<engine::Color>(v);
-            case Kind::ObjectRef:
-                return std::holds_alternative<engine::GameObject*>(v);
-            case Kind::ComponentRef:
-                return std::holds_alternative<engine::Component*>(v);
-            case Kind::Asset:
-                return std::holds_alternative<engine::Asset*>(v);
-            default:
-                return false;
-        }
-    }();
-    if (fits || (nullable && std::holds_alternative<std::monostate>(v))) return normalised(v);
-    does_not_fit(type, v);
+    if (is_aggregate(type))
+        throw ScriptError(std::string("a whole ") + engine::kind_name(type.kind) +
+                          " cannot be set; set its elements");
+    std::string why;
+    std::optional<Value> fitted = engine::fit_value(type, v, &why);
+    if (!fitted) throw ScriptError(why);
+    return normalised(std::move(*fitted));
 }
 
 void ExpressionEvaluator::add_root(std::string name, RootHandler handler, RootArgument argument) {

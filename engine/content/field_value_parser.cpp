@@ -30,56 +30,33 @@ bool read_int32(const Json& v, int32_t* out, std::string* why) {
     return true;
 }
 
-std::string enum_names(const ValueType& type) {
-    std::string list;
-    for (const auto& [name, value] : type.enum_values) list += (list.empty() ? "" : ", ") + name;
-    return list;
+// The shape comes from the JSON, the rules from fit_value, as for the console.
+bool fit(const ValueType& type, const Value& raw, Value* out, std::string* why) {
+    std::optional<Value> fitted = fit_value(type, raw, why);
+    if (!fitted) return false;
+    *out = std::move(*fitted);
+    return true;
 }
 
 bool read_enum(const ValueType& type, const Json& v, Value* out, std::string* why) {
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        for (const auto& [name, value] : type.enum_values)
-            if (name == s) return (*out = static_cast<int32_t>(value), true);
-        if (type.enum_values.empty())
-            return fail(why, "unknown enum value \"" + s + "\" (this enum takes numbers)");
-        return fail(why, "unknown enum value \"" + s + "\" (one of: " + enum_names(type) + ")");
-    }
+    if (v.is_string()) return fit(type, v.get<std::string>(), out, why);
     if (!v.is_number_integer())
         return fail(why, "expected an enum value, a name or a number" + found(v));
     int32_t n = 0;
     if (!read_int32(v, &n, why)) return false;
-    bool named = type.enum_values.empty();
-    for (const auto& [name, value] : type.enum_values) named = named || value == n;
-    if (!named)
-        return fail(why,
-                    std::to_string(n) + " is not a value of this enum (" + enum_names(type) + ")");
-    *out = n;
-    return true;
+    return fit(type, n, out, why);
 }
 
-bool read_colour(const Json& v, Value* out, std::string* why) {
+bool read_colour(const ValueType& type, const Json& v, Value* out, std::string* why) {
     float c[4];
     if (!read_floats(v, 4, "colour [r, g, b, a]", c, why)) return false;
-    for (size_t i = 0; i < 4; ++i)
-        if (c[i] < 0.0f || c[i] > 1.0f)
-            return fail(why, "colour channels go from 0 to 1, found " + v[i].dump());
-    *out = Color{c[0], c[1], c[2], c[3]};
-    return true;
+    return fit(type, Color{c[0], c[1], c[2], c[3]}, out, why);
 }
 
 bool read_asset(const ValueType& type, const Json& v, Value* out, std::string* why) {
-    if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty()))
-        return (*out = std::monostate{}, true);
+    if (v.is_null()) return (*out = std::monostate{}, true);
     if (!v.is_string()) return fail(why, "expected the name of a " + type.name + found(v));
-    const std::string& name = v.get_ref<const std::string&>();
-    Asset* asset = AssetLibrary::instance().find(type.name, name);
-    if (!asset) return fail(why, "unknown " + type.name + " \"" + name + "\"");
-    if (!type.asset_fits(asset))
-        return fail(why,
-                    "the " + type.name + " \"" + name + "\" is not of the class this field holds");
-    *out = asset;
-    return true;
+    return fit(type, v.get<std::string>(), out, why);
 }
 
 bool is_null_reference(const Json& v) {
@@ -299,7 +276,7 @@ bool FieldValueParser::convert(const ValueType& type, const Json& v, Value* out,
             return (*out = glm::vec3(x[0], x[1], x[2]), true);
         }
         case Kind::Color:
-            return read_colour(v, out, why);
+            return read_colour(type, v, out, why);
         case Kind::Enum:
             return read_enum(type, v, out, why);
         case Kind::Asset:

@@ -1,6 +1,7 @@
 #include "engine/core/value_type.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -82,92 +83,199 @@ Value read_value(const void* p, const ValueType& t) {
 
 namespace {
 
-bool fail(std::string* why, std::string text) {
+std::string enum_names(const ValueType& t) {
+    std::string list;
+    for (const auto& [name, value] : t.enum_values) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+std::string a_or_an(const char* word) {
+    return std::string(std::strchr("aeiou", word[0]) ? "an " : "a ") + word;
+}
+
+std::optional<Value> no_fit(std::string* why, std::string text) {
     if (why) *why = std::move(text);
+    return std::nullopt;
+}
+
+std::optional<Value> fit_enum(const ValueType& t, const Value& v, std::string* why) {
+    if (const std::string* s = std::get_if<std::string>(&v)) {
+        for (const auto& [name, value] : t.enum_values)
+            if (name == *s) return static_cast<int32_t>(value);
+        if (t.enum_values.empty())
+            return no_fit(why, "unknown enum value \"" + *s + "\" (this enum takes numbers)");
+        return no_fit(why, "unknown enum value \"" + *s + "\" (one of: " + enum_names(t) + ")");
+    }
+    const int32_t* n = std::get_if<int32_t>(&v);
+    if (!n) return no_fit(why, "expected an enum value, a name or a number");
+    bool named = t.enum_values.empty();
+    for (const auto& [name, value] : t.enum_values) named = named || value == *n;
+    if (!named)
+        return no_fit(why,
+                      std::to_string(*n) + " is not a value of this enum (" + enum_names(t) + ")");
+    return *n;
+}
+
+std::optional<Value> fit_colour(const Value& v, std::string* why) {
+    const Color* c = std::get_if<Color>(&v);
+    if (!c) return std::nullopt;
+    for (float channel : {c->r, c->g, c->b, c->a})
+        if (!(channel >= 0.0f && channel <= 1.0f))
+            return no_fit(why, "colour channels go from 0 to 1, found " + value_to_string(channel));
+    return *c;
+}
+
+std::optional<Value> fit_asset(const ValueType& t, const Value& v, std::string* why) {
+    Asset* asset = nullptr;
+    if (Asset* const* a = std::get_if<Asset*>(&v)) asset = *a;
+    if (const std::string* name = std::get_if<std::string>(&v)) {
+        if (name->empty()) return Value{};
+        asset = AssetLibrary::instance().find(t.name, *name);
+        if (!asset) return no_fit(why, "unknown " + t.name + " \"" + *name + "\"");
+        if (!t.asset_fits(asset))
+            return no_fit(
+                why, "the " + t.name + " \"" + *name + "\" is not of the class this field holds");
+    }
+    if (!asset) return std::nullopt;
+    if (!t.asset_fits(asset)) return no_fit(why, asset->name() + " is not a " + t.name);
+    return asset;
+}
+
+std::optional<Value> fit_component(const ValueType& t, const Value& v, std::string* why) {
+    const ClassInfo& wanted = t.ref_class();
+    Component* c = nullptr;
+    if (GameObject* const* o = std::get_if<GameObject*>(&v); o && *o) {
+        c = (*o)->get_component(wanted);
+        if (!c) return no_fit(why, (*o)->path() + " has no " + wanted.name());
+    } else if (Component* const* x = std::get_if<Component*>(&v); x && *x) {
+        c = *x;
+        if (!c->class_info().is_a(wanted))
+            return no_fit(why, "expected a " + wanted.name() + ", not a " + c->class_info().name());
+    }
+    if (!c) return std::nullopt;
+    return c;
+}
+
+// Null of any pointer kind is null.
+bool is_null(const Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) return true;
+    if (GameObject* const* o = std::get_if<GameObject*>(&v)) return !*o;
+    if (Component* const* c = std::get_if<Component*>(&v)) return !*c;
+    if (Asset* const* a = std::get_if<Asset*>(&v)) return !*a;
     return false;
 }
 
 template <class T>
-bool write_as(void* p, const Value& v) {
-    if (const T* x = std::get_if<T>(&v)) {
-        *static_cast<T*>(p) = *x;
-        return true;
+std::optional<Value> exactly(const Value& v) {
+    if (const T* x = std::get_if<T>(&v)) return *x;
+    return std::nullopt;
+}
+
+std::optional<Value> fit_kind(const ValueType& t, const Value& v, std::string* why) {
+    switch (t.kind) {
+        case Kind::Bool:
+            return exactly<bool>(v);
+        case Kind::Int:
+            return exactly<int32_t>(v);
+        case Kind::Float:
+            if (const int32_t* i = std::get_if<int32_t>(&v)) return static_cast<float>(*i);
+            return exactly<float>(v);
+        case Kind::String:
+            return exactly<std::string>(v);
+        case Kind::Vec2:
+            return exactly<glm::vec2>(v);
+        case Kind::Vec3:
+            return exactly<glm::vec3>(v);
+        case Kind::Color:
+            return fit_colour(v, why);
+        case Kind::Enum:
+            return fit_enum(t, v, why);
+        case Kind::ObjectRef:
+            if (is_null(v)) return Value{};
+            if (Component* const* c = std::get_if<Component*>(&v))
+                return static_cast<GameObject*>(&(*c)->game_object());
+            return exactly<GameObject*>(v);
+        case Kind::ComponentRef:
+            if (is_null(v)) return Value{};
+            return fit_component(t, v, why);
+        case Kind::Asset:
+            if (is_null(v)) return Value{};
+            return fit_asset(t, v, why);
+        case Kind::Record:
+        case Kind::Array:
+        case Kind::Binding:
+            return no_fit(why,
+                          std::string("a ") + kind_name(t.kind) + " is set element by element");
     }
-    return false;
+    return std::nullopt;
+}
+
+template <class T>
+void store(void* p, const Value& v) {
+    *static_cast<T*>(p) = std::get<T>(v);
 }
 
 }  // namespace
 
+std::optional<Value> fit_value(const ValueType& t, const Value& v, std::string* why) {
+    std::string reason;
+    std::optional<Value> out = fit_kind(t, v, &reason);
+    if (!out && reason.empty())
+        reason = a_or_an(kind_name(t.kind)) + " cannot hold " + value_to_string(v) + " (" +
+                 a_or_an(value_kind_name(v)) + ")";
+    if (!out && why) *why = std::move(reason);
+    return out;
+}
+
 bool write_value(void* p, const ValueType& t, const Value& v, std::string* why) {
-    const std::string wrong = std::string("expected a ") + kind_name(t.kind);
+    const std::optional<Value> fitted = fit_value(t, v, why);
+    if (!fitted) return false;
     switch (t.kind) {
         case Kind::Bool:
-            return write_as<bool>(p, v) || fail(why, wrong);
+            store<bool>(p, *fitted);
+            break;
         case Kind::Int:
-            return write_as<int32_t>(p, v) || fail(why, wrong);
+            store<int32_t>(p, *fitted);
+            break;
         case Kind::Float:
-            if (const int32_t* i = std::get_if<int32_t>(&v)) {
-                *static_cast<float*>(p) = static_cast<float>(*i);
-                return true;
-            }
-            return write_as<float>(p, v) || fail(why, wrong);
+            store<float>(p, *fitted);
+            break;
         case Kind::String:
-            return write_as<std::string>(p, v) || fail(why, wrong);
+            store<std::string>(p, *fitted);
+            break;
         case Kind::Vec2:
-            return write_as<glm::vec2>(p, v) || fail(why, wrong);
+            store<glm::vec2>(p, *fitted);
+            break;
         case Kind::Vec3:
-            return write_as<glm::vec3>(p, v) || fail(why, wrong);
+            store<glm::vec3>(p, *fitted);
+            break;
         case Kind::Color:
-            return write_as<Color>(p, v) || fail(why, wrong);
+            store<Color>(p, *fitted);
+            break;
         case Kind::Enum:
-            if (const int32_t* i = std::get_if<int32_t>(&v)) {
-                t.set_enum(p, *i);
-                return true;
-            }
-            if (const std::string* s = std::get_if<std::string>(&v)) {
-                for (const auto& [name, value] : t.enum_values)
-                    if (name == *s) {
-                        t.set_enum(p, value);
-                        return true;
-                    }
-                return fail(why, "no enum value named \"" + *s + "\"");
-            }
-            return fail(why, wrong);
+            t.set_enum(p, std::get<int32_t>(*fitted));
+            break;
         case Kind::ObjectRef: {
-            auto* ref = static_cast<Ref<GameObject>*>(p);
-            if (std::holds_alternative<std::monostate>(v)) return (*ref = nullptr, true);
-            if (GameObject* const* o = std::get_if<GameObject*>(&v)) return (*ref = *o, true);
-            if (Component* const* c = std::get_if<Component*>(&v); c && *c)
-                return (*ref = &(*c)->game_object(), true);
-            return fail(why, wrong);
+            GameObject* const* o = std::get_if<GameObject*>(&*fitted);
+            *static_cast<Ref<GameObject>*>(p) = o ? *o : nullptr;
+            break;
         }
         case Kind::ComponentRef: {
-            auto* ref = static_cast<Ref<Component>*>(p);
-            if (std::holds_alternative<std::monostate>(v)) return (*ref = nullptr, true);
-            Component* c = nullptr;
-            if (Component* const* x = std::get_if<Component*>(&v)) c = *x;
-            if (GameObject* const* o = std::get_if<GameObject*>(&v); o && *o)
-                c = (*o)->get_component(t.ref_class());
-            if (!c) return fail(why, "expected a " + t.ref_class().name() + " component");
-            if (!c->class_info().is_a(t.ref_class()))
-                return fail(why, "expected a " + t.ref_class().name() + ", found a " +
-                                     c->class_info().name());
-            *ref = c;
-            return true;
+            Component* const* c = std::get_if<Component*>(&*fitted);
+            *static_cast<Ref<Component>*>(p) = c ? *c : nullptr;
+            break;
         }
         case Kind::Asset: {
-            if (std::holds_alternative<std::monostate>(v)) return (t.set_asset(p, nullptr), true);
-            Asset* const* a = std::get_if<Asset*>(&v);
-            if (!a || !*a || !t.asset_fits(*a)) return fail(why, "expected a " + t.name + " asset");
-            t.set_asset(p, *a);
-            return true;
+            Asset* const* a = std::get_if<Asset*>(&*fitted);
+            t.set_asset(p, a ? *a : nullptr);
+            break;
         }
         case Kind::Record:
         case Kind::Array:
         case Kind::Binding:
-            return fail(why, std::string("a ") + kind_name(t.kind) + " is set element by element");
+            break;
     }
-    return fail(why, wrong);
+    return true;
 }
 
 }  // namespace engine

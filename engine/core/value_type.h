@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -74,10 +75,19 @@ struct ValueType {
     const FieldInfo* find_field(const std::string& field_name) const;
 };
 
+// The value a field of `type` stores for `v`, by the one set of rules that
+// both content and the console's `set` are held to: an int fills a float; an
+// enum takes one of its names, or a number that names one of its values;
+// colour channels go from 0 to 1; an asset is found by its name ("" is none);
+// an object reference takes an object, or a component's object; a component
+// reference takes a component of its class, or an object's component of that
+// class. Null fills any reference. Nullopt (with the reason) for anything else.
+std::optional<Value> fit_value(const ValueType& type, const Value& v, std::string* why);
+
 // Reads the value at `address` (scalars and references only).
 Value read_value(const void* address, const ValueType& type);
-// Writes a value, converting ints to floats where needed; false (with the
-// reason) when the value does not fit the field.
+// Writes a value fitted by fit_value; false (with the reason) when it does
+// not fit the field.
 bool write_value(void* address, const ValueType& type, const Value& v, std::string* why);
 
 template <class R>

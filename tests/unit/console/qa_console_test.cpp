@@ -50,12 +50,18 @@ TEST_F(ConsoleTest, SetsThatCannotBeDoneChangeNothing) {
     struct Case {
         const char* script;
         int exit_code;
+        const char* says = "";
     };
     const Case cases[] = {
         {"set Garage.CarPrice[2] 1.5", QaConsole::kScriptError},  // a float into an int
         {"set Garage.CarPrice 1", QaConsole::kScriptError},       // a whole array
         {"set Garage.Title 3", QaConsole::kScriptError},
         {"set Garage.scheme \"Hover\"", QaConsole::kScriptError},
+        // Refused as a scene file refuses them.
+        {"set Garage.scheme 7", QaConsole::kScriptError,
+         "7 is not a value of this enum (Touch, Tilt, Wheel)"},
+        {"set Garage.Tint [2, 0, 0, 1]", QaConsole::kScriptError,
+         "colour channels go from 0 to 1, found 2"},
         {"set Garage.Panel Garage.Title", QaConsole::kScriptError},
         {"set Garage.price_total 3", QaConsole::kScriptError},  // read-only
         {"set obj(/Shop).active_in_hierarchy false", QaConsole::kScriptError},
@@ -70,10 +76,13 @@ TEST_F(ConsoleTest, SetsThatCannotBeDoneChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         EXPECT_EQ(run(c.script), c.exit_code) << out.str();
+        EXPECT_THAT(out.str(), HasSubstr(c.says));
     }
     EXPECT_EQ(garage->CarPrice, (std::vector<int32_t>{100, 200, 300}));
     EXPECT_EQ(garage->Title, "Garage");
     EXPECT_EQ(garage->Panel.get(), panel);
+    EXPECT_EQ(garage->scheme, Scheme::Tilt);
+    EXPECT_EQ(garage->Tint, engine::Color{});
     EXPECT_TRUE(shop->active_self());
     EXPECT_EQ(app.world().time_state().time_scale, 1.0f);
 }

@@ -179,12 +179,14 @@ TEST_F(CoreReflection, WriteThatDoesNotFitSaysWhyAndLeavesTheField) {
         const char* why;
     };
     const Case cases[] = {
-        {"count", std::string("7"), "expected a int"},
-        {"flag", int32_t{1}, "expected a bool"},
-        {"mode", std::string("Warp"), "no enum value named \"Warp\""},
-        {"buddy", empty, "expected a Recorder component"},
-        {"buddy", static_cast<engine::Component*>(gadget), "expected a Recorder, found a Gadget"},
-        {"material", tex, "expected a material asset"},
+        {"count", std::string("7"), "an int cannot hold \"7\" (a text)"},
+        {"flag", int32_t{1}, "a bool cannot hold 1 (an int)"},
+        {"mode", std::string("Warp"), "unknown enum value \"Warp\" (one of: Slow, Fast, Turbo)"},
+        {"mode", int32_t{7}, "7 is not a value of this enum (Slow, Fast, Turbo)"},
+        {"tint", engine::Color{0, 0, 0, 1.5f}, "colour channels go from 0 to 1, found 1.5"},
+        {"buddy", empty, "/Empty has no Recorder"},
+        {"buddy", static_cast<engine::Component*>(gadget), "expected a Recorder, not a Gadget"},
+        {"material", tex, "sky is not a material"},
         {"stats", int32_t{1}, "a record is set element by element"},
     };
     for (const Case& tc : cases) {
