@@ -56,11 +56,7 @@ std::string StateHash::hex(uint64_t hash) {
 }
 
 void StateHash::add_bytes(const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        state_ ^= bytes[i];
-        state_ *= kPrime;
-    }
+    hash_.add(data, size);
 }
 
 void StateHash::add_u64(uint64_t value) {

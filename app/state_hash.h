@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/fnv1a.h"
 #include "engine/core/prefs_file.h"
 
 namespace engine {
@@ -31,16 +32,13 @@ class StateHash {
     void add_u64(uint64_t value);
     void add_float(float value);
     void add_text(std::string_view text);
-    uint64_t value() const { return state_; }
+    uint64_t value() const { return hash_.value(); }
 
   private:
-    static constexpr uint64_t kOffsetBasis = 0xcbf29ce484222325ull;
-    static constexpr uint64_t kPrime = 0x100000001b3ull;
-
     void add_bodies(engine::World& world);
     void add_store(const engine::PrefsData& store);
 
-    uint64_t state_ = kOffsetBasis;
+    engine::Fnv1a hash_;
 };
 
 }  // namespace cargame

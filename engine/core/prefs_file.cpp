@@ -1,6 +1,7 @@
 #include "engine/core/prefs_file.h"
 
 #include "engine/core/bounded_file.h"
+#include "engine/core/fnv1a.h"
 #include "engine/core/log.h"
 #include "engine/core/safe_file.h"
 
@@ -30,20 +31,11 @@ constexpr auto kReplace = json::error_handler_t::replace;
 
 // ---- decoding helpers -----------------------------------------------------
 
-uint64_t fnv1a64(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 // Over the compact dump, so the checksum does not depend on how the file is
 // indented; json objects keep their keys sorted, so the dump is canonical.
 std::string checksum_of(const json& data) {
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016" PRIx64, fnv1a64(data.dump(-1, ' ', false, kReplace)));
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, Fnv1a::of(data.dump(-1, ' ', false, kReplace)));
     return hex;
 }
 
