@@ -21,14 +21,12 @@ class DesktopDriving {
     // What the hands asked this frame, for tests.
     const vehicle::DriverInput& last_input() const { return last_; }
 
-    static vehicle::KeyState keys_of(const engine::Input& input);
-    static vehicle::PadState pad_of(const engine::Input& input);
-
   private:
     vehicle::InputMapping keyboard_;
     vehicle::PadMapping pad_;
-    vehicle::KeyState keys_before_;
-    vehicle::PadState pad_before_;
+    // The input keeps last frame's keys but not the controller's, so its
+    // buttons are known pushed only against this.
+    engine::ControllerState pad_before_;
     vehicle::DriverInput last_;
     bool driving_ = false;
 };

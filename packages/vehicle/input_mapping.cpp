@@ -8,38 +8,34 @@ namespace vehicle {
 
 namespace {
 
-bool any_down(const std::vector<Key>& keys, const KeyState& state) {
-    return std::any_of(keys.begin(), keys.end(), [&](Key k) { return state.down(k); });
+bool any_down(const std::vector<engine::Key>& keys, const engine::Input& state) {
+    return std::ranges::any_of(keys, [&](engine::Key k) { return state.key_down(k); });
 }
 
-float axis(const std::vector<Key>& negative, const std::vector<Key>& positive,
-           const KeyState& state) {
+float axis(const std::vector<engine::Key>& negative, const std::vector<engine::Key>& positive,
+           const engine::Input& state) {
     return (any_down(positive, state) ? 1.0f : 0.0f) - (any_down(negative, state) ? 1.0f : 0.0f);
 }
 
-bool went_down(const std::vector<Key>& keys, const KeyState& now, const KeyState& before) {
-    return any_down(keys, now) && !any_down(keys, before);
+// One of the keys went down this frame and none of them is still held from the
+// frame before: a second key pressed while the first is held is no new push.
+bool went_down(const std::vector<engine::Key>& keys, const engine::Input& state) {
+    const auto held_before = [&](engine::Key k) {
+        return state.key_down(k) && !state.key_pressed(k);
+    };
+    return std::ranges::any_of(keys, [&](engine::Key k) { return state.key_pressed(k); }) &&
+           std::ranges::none_of(keys, held_before);
 }
 
 }  // namespace
 
-KeyState& KeyState::press(Key key) {
-    keys_.set(static_cast<size_t>(key));
-    return *this;
-}
-
-KeyState& KeyState::release(Key key) {
-    keys_.reset(static_cast<size_t>(key));
-    return *this;
-}
-
-DriverInput InputMapping::read(const KeyState& now, const KeyState& before) const {
+DriverInput InputMapping::read(const engine::Input& keys) const {
     DriverInput in;
-    in.throttle = axis(reverse, accelerate, now);
-    in.steer = axis(steer_left, steer_right, now);
-    in.handbrake = any_down(handbrake, now);
-    in.indicator_left = went_down(indicator_left, now, before);
-    in.indicator_right = went_down(indicator_right, now, before);
+    in.throttle = axis(reverse, accelerate, keys);
+    in.steer = axis(steer_left, steer_right, keys);
+    in.handbrake = any_down(handbrake, keys);
+    in.indicator_left = went_down(indicator_left, keys);
+    in.indicator_right = went_down(indicator_right, keys);
     return in;
 }
 

@@ -1,31 +1,16 @@
 #pragma once
 // Keyboard driving: which keys drive, and how the keys held turn into the
-// car's inputs. The window reads its keyboard into a KeyState each frame and
-// hands this frame's and the last frame's to InputMapping::read, then the
-// result to apply_driver_input for the active player vehicle.
+// car's inputs. InputMapping::read takes the frame's engine::Input (the keys
+// held and those held the frame before), and apply_driver_input hands the
+// result to the active player vehicle.
 
-#include <bitset>
-#include <cstddef>
-#include <cstdint>
 #include <vector>
+
+#include "engine/input/input.h"
 
 namespace vehicle {
 
 class VehicleController;
-
-enum class Key : uint8_t { Up, Down, Left, Right, W, A, S, D, Space, Q, E };
-inline constexpr size_t kKeyCount = 11;
-
-// Which keys are down.
-class KeyState {
-  public:
-    KeyState& press(Key key);
-    KeyState& release(Key key);
-    bool down(Key key) const { return keys_.test(static_cast<size_t>(key)); }
-
-  private:
-    std::bitset<kKeyCount> keys_;
-};
 
 // What the keys ask of the car this frame.
 struct DriverInput {
@@ -40,17 +25,17 @@ struct DriverInput {
 };
 
 struct InputMapping {
-    std::vector<Key> accelerate{Key::Up, Key::W};
-    std::vector<Key> reverse{Key::Down, Key::S};
-    std::vector<Key> steer_left{Key::Left, Key::A};
-    std::vector<Key> steer_right{Key::Right, Key::D};
-    std::vector<Key> handbrake{Key::Space};
-    std::vector<Key> indicator_left{Key::Q};
-    std::vector<Key> indicator_right{Key::E};
+    std::vector<engine::Key> accelerate{engine::Key::Up, engine::Key::W};
+    std::vector<engine::Key> reverse{engine::Key::Down, engine::Key::S};
+    std::vector<engine::Key> steer_left{engine::Key::Left, engine::Key::A};
+    std::vector<engine::Key> steer_right{engine::Key::Right, engine::Key::D};
+    std::vector<engine::Key> handbrake{engine::Key::Space};
+    std::vector<engine::Key> indicator_left{engine::Key::Q};
+    std::vector<engine::Key> indicator_right{engine::Key::E};
 
     // Opposite keys held together cancel out; an indicator key counts on the
     // frame it goes down, so holding it does not flick the stalk every frame.
-    DriverInput read(const KeyState& now, const KeyState& before) const;
+    DriverInput read(const engine::Input& keys) const;
 };
 
 void apply_driver_input(VehicleController& car, const DriverInput& input);

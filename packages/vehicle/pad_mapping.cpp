@@ -20,21 +20,31 @@ float outside_dead_zone(float v, float dead_zone) {
     return std::copysign((size - zone) / (1.0f - zone), v);
 }
 
+bool down(const engine::ControllerState& pad, engine::PadButton b) {
+    return pad.buttons.test(static_cast<size_t>(b));
+}
+
+bool went_down(const engine::ControllerState& now, const engine::ControllerState& before,
+               engine::PadButton b) {
+    return down(now, b) && !down(before, b);
+}
+
 float stronger(float a, float b) {
     return std::abs(b) > std::abs(a) ? b : a;
 }
 
 }  // namespace
 
-DriverInput PadMapping::read(const PadState& now, const PadState& before) const {
+DriverInput PadMapping::read(const engine::ControllerState& now,
+                             const engine::ControllerState& before) const {
     DriverInput in;
     const float forward = std::max(0.0f, clean(now.right_trigger));
     const float back = std::max(0.0f, clean(now.left_trigger));
     in.throttle = std::clamp(forward - back, -1.0f, 1.0f);
     in.steer = outside_dead_zone(now.left_x, dead_zone);
-    in.handbrake = now.down(handbrake);
-    in.indicator_left = now.down(indicator_left) && !before.down(indicator_left);
-    in.indicator_right = now.down(indicator_right) && !before.down(indicator_right);
+    in.handbrake = down(now, handbrake);
+    in.indicator_left = went_down(now, before, indicator_left);
+    in.indicator_right = went_down(now, before, indicator_right);
     return in;
 }
 

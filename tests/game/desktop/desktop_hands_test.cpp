@@ -65,6 +65,10 @@ TEST_F(DesktopHands, TheFirstControllerDrivesWithItsTrigger) {
     input.controllers().push_back(pad);
     hold({}, 2);
     EXPECT_GT(car().forward_speed(), 10.0f);
+    // A shoulder held over two frames pushes the stalk once, not twice (off).
+    input.controllers().front().buttons.set(static_cast<size_t>(engine::PadButton::LeftShoulder));
+    hold({}, 2 * kFrame);
+    EXPECT_EQ(car().indicator(), vehicle::VehicleController::kIndicatorLeft);
 }
 
 TEST(DesktopTilt, AControllerHeldLikeAWheelTiltsByItsAccelerometer) {

@@ -11,8 +11,7 @@
 namespace vehicletest {
 namespace {
 
-using vehicle::Key;
-using vehicle::KeyState;
+using engine::Key;
 using vehicle::VehicleControlCanvas;
 using vehicle::VehicleController;
 using vehicle::VehicleSettings;
@@ -125,26 +124,39 @@ TEST_F(Controls, KeysTurnIntoTheCarsInputs) {
         {{Key::E}, {.indicator_right = true}},
     };
     for (const Case& c : cases) {
-        KeyState now;
-        for (Key k : c.held) now.press(k);
-        EXPECT_EQ(keys.read(now, KeyState{}), c.expected) << c.held.size();
+        engine::Input now;
+        for (Key k : c.held) now.set_key(k, true);
+        EXPECT_EQ(keys.read(now), c.expected) << c.held.size();
     }
 }
 
 TEST_F(Controls, AnIndicatorKeyFlicksTheStalkOncePerPress) {
     const vehicle::InputMapping keys;
-    KeyState before;
-    KeyState now;
-    now.press(Key::Q);
-    vehicle::apply_driver_input(*driver, keys.read(now, before));
-    EXPECT_EQ(driver->indicator(), VehicleController::kIndicatorLeft);
+    engine::Input input;
+    // One frame of the window loop: last frame's keys become "before".
+    const auto frame = [&](bool q_down) {
+        input.begin_frame();
+        input.set_key(Key::Q, q_down);
+        vehicle::apply_driver_input(*driver, keys.read(input));
+        return driver->indicator();
+    };
+    EXPECT_EQ(frame(true), VehicleController::kIndicatorLeft);
     // Held down over the next frames: no more flicks.
-    vehicle::apply_driver_input(*driver, keys.read(now, now));
-    EXPECT_EQ(driver->indicator(), VehicleController::kIndicatorLeft);
+    EXPECT_EQ(frame(true), VehicleController::kIndicatorLeft);
     // Released and pressed again: the stalk goes back off.
-    vehicle::apply_driver_input(*driver, keys.read(before, now));
-    vehicle::apply_driver_input(*driver, keys.read(now, before));
-    EXPECT_EQ(driver->indicator(), VehicleController::kIndicatorOff);
+    frame(false);
+    EXPECT_EQ(frame(true), VehicleController::kIndicatorOff);
+}
+
+TEST_F(Controls, ASecondKeyForAnIndicatorPushesOnlyWhenTheFirstIsUp) {
+    vehicle::InputMapping keys;
+    keys.indicator_left = {Key::Q, Key::A};
+    engine::Input input;
+    input.set_key(Key::Q, true);
+    EXPECT_TRUE(keys.read(input).indicator_left);
+    input.begin_frame();
+    input.set_key(Key::A, true);
+    EXPECT_FALSE(keys.read(input).indicator_left);
 }
 
 }  // namespace

@@ -8,20 +8,20 @@
 namespace vehicletest {
 namespace {
 
+using engine::ControllerState;
+using engine::PadButton;
 using vehicle::DriverInput;
-using vehicle::PadButton;
 using vehicle::PadMapping;
-using vehicle::PadState;
 
 struct PadCase {
     const char* name;
-    PadState pad;
+    ControllerState pad;
     float throttle;
     float steer;
 };
 
-PadState pad(float x, float left_trigger, float right_trigger) {
-    PadState p;
+ControllerState pad(float x, float left_trigger, float right_trigger) {
+    ControllerState p;
     p.left_x = x;
     p.left_trigger = left_trigger;
     p.right_trigger = right_trigger;
@@ -41,7 +41,7 @@ TEST(PadMapping, SticksAndTriggersBecomeThrottleAndSteer) {
     };
     PadMapping mapping;
     for (const PadCase& c : cases) {
-        DriverInput in = mapping.read(c.pad, PadState{});
+        DriverInput in = mapping.read(c.pad, ControllerState{});
         EXPECT_NEAR(in.throttle, c.throttle, 1e-5) << c.name;
         EXPECT_NEAR(in.steer, c.steer, 1e-5) << c.name;
     }
@@ -49,12 +49,13 @@ TEST(PadMapping, SticksAndTriggersBecomeThrottleAndSteer) {
 
 TEST(PadMapping, ShouldersPushTheStalkOncePerPress) {
     PadMapping mapping;
-    PadState held;
-    held.press(PadButton::LeftShoulder).press(PadButton::South);
-    EXPECT_TRUE(mapping.read(held, PadState{}).indicator_left);
+    ControllerState held;
+    held.buttons.set(static_cast<size_t>(PadButton::LeftShoulder));
+    held.buttons.set(static_cast<size_t>(PadButton::South));
+    EXPECT_TRUE(mapping.read(held, ControllerState{}).indicator_left);
     EXPECT_FALSE(mapping.read(held, held).indicator_left);
     EXPECT_TRUE(mapping.read(held, held).handbrake);
-    EXPECT_FALSE(mapping.read(held, PadState{}).indicator_right);
+    EXPECT_FALSE(mapping.read(held, ControllerState{}).indicator_right);
 }
 
 TEST(PadMapping, KeyboardAndPadTogetherTakeTheStrongerInput) {
