@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -25,37 +27,9 @@ unsigned char log_byte(std::string_view text, size_t at) {
     return static_cast<unsigned char>(text[at]);
 }
 
-// The length of the well-formed UTF-8 sequence that starts at `at`, or 0 for
-// a byte that starts none (overlong forms and surrogates included).
-size_t utf8_sequence_length(std::string_view text, size_t at) {
-    const unsigned char lead = log_byte(text, at);
-    if (lead < 0x80) return 1;
-    size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    // The second byte's range is narrower after these leads.
-    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    for (size_t i = 1; i < length; ++i) {
-        const unsigned char c = log_byte(text, at + i);
-        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
-}
-
 // C0 controls, DEL, and the C1 controls U+0080 to U+009F.
-bool is_control_sequence(std::string_view text, size_t at, size_t length) {
-    const unsigned char lead = log_byte(text, at);
-    if (length == 1) return lead < 0x20 || lead == 0x7f;
-    return length == 2 && lead == 0xC2 && log_byte(text, at + 1) <= 0x9F;
+bool is_control(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
 void append_escaped_byte(std::string& out, unsigned char c) {
@@ -84,17 +58,14 @@ std::string log_escape(std::string_view text) {
     out.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
-        const size_t length = utf8_sequence_length(text, at);
-        if (length == 0) {
-            append_escaped_byte(out, log_byte(text, at++));
-            continue;
-        }
-        if (is_control_sequence(text, at, length)) {
-            for (size_t i = 0; i < length; ++i) append_escaped_byte(out, log_byte(text, at + i));
+        // A byte that starts no character is shown as it is, like a control.
+        const Utf8::Character c = Utf8::at(text, at);
+        if (!c.valid || is_control(c.code)) {
+            for (size_t i = 0; i < c.length; ++i) append_escaped_byte(out, log_byte(text, at + i));
         } else {
-            out.append(text, at, length);
+            out.append(text, at, c.length);
         }
-        at += length;
+        at += c.length;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/fnv1a.h"
 #include "engine/core/log.h"
 #include "engine/core/safe_file.h"
+#include "engine/core/utf8.h"
 
 #include <unistd.h>
 
@@ -161,12 +162,7 @@ void report_dropped(const fs::path& path, const fs::path& newest,
 // ---- encode / decode --------------------------------------------------------
 
 bool PrefsFile::is_valid_utf8(const std::string& text) {
-    try {
-        (void)json(text).dump();
-        return true;
-    } catch (const json::type_error&) {
-        return false;
-    }
+    return Utf8::is_valid(text);
 }
 
 std::string PrefsFile::quoted_for_log(const std::string& text) {

@@ -87,7 +87,8 @@ class PrefsFile {
     const std::filesystem::path& bad_path() const { return bad_; }
     const std::filesystem::path& backup_bad_path() const { return backup_bad_; }
 
-    // The file holds UTF-8 only; keys and texts are checked before they are stored.
+    // The file holds UTF-8 only; keys and texts are checked before they are
+    // stored, and one that is not is refused (Utf8::is_valid).
     static bool is_valid_utf8(const std::string& text);
     // Quoted, escaped and shortened, so a key from outside cannot break a log line.
     static std::string quoted_for_log(const std::string& text);

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
@@ -120,12 +121,11 @@ bool LetterSetManager::is_letter_set(const std::string& text) {
 std::string LetterSetManager::stepped(const std::string& letters, int32_t direction) {
     std::string out;
     out.reserve(letters.size());
-    for (const char c : letters) {
-        const int32_t code = static_cast<unsigned char>(c);
-        // The bytes that continue a UTF-8 character: its first byte has
-        // already folded into one letter.
-        if ((code & 0xC0) == 0x80) continue;
-        const int32_t v = code + direction;
+    // A character of several bytes (an "Ä") folds into one letter.
+    for (size_t at = 0; at < letters.size();) {
+        const engine::Utf8::Character c = engine::Utf8::at(letters, at);
+        at += c.length;
+        const int32_t v = static_cast<int32_t>(c.code) + direction;
         out.push_back(static_cast<char>(v <= kA - 1 ? kZ : v >= kZ + 1 ? kA : v));
     }
     return out;

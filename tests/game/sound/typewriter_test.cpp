@@ -34,6 +34,12 @@ TEST_F(TypewriterTest, TypesOneCharacterEveryTypeSpeed) {
         {"Hello", {"H", "He", "Hel", "Hell", "Hello", "Hello"}},
         {"N\xC3\xA9 \xE2\x82\xAC", {"N", "N\xC3\xA9", "N\xC3\xA9 ", "N\xC3\xA9 \xE2\x82\xAC"}},
         {"", {"", ""}},
+        // Stray bytes show as a mark each, so each is a step of its own.
+        {"a\x80\x80"
+         "b",
+         {"a", "a\x80", "a\x80\x80",
+          "a\x80\x80"
+          "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
