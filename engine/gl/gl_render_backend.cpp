@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/resources.h"
 #include "engine/render/texture.h"
+#include "engine/ui/ui_fonts.h"
 
 namespace engine {
 
@@ -142,7 +143,7 @@ bool GlRenderBackend::init(std::string* why) {
 
 void GlRenderBackend::init_ui() {
     ui_ = std::make_unique<GlUiRenderer>();
-    ui_->set_font_folders(GlUiRenderer::font_folders_for(Resources::roots()));
+    ui_->set_font_folders(UiFonts::font_folders_for(Resources::roots()));
     std::string ui_why;
     // Without a font the rectangles and images still draw.
     if (!ui_->init(&ui_why))

@@ -1,137 +1,24 @@
 #include "engine/gl/gl_ui_renderer.h"
 
 #include <epoxy/gl.h>
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <glm/ext/matrix_clip_space.hpp>
-#include <iterator>
 #include <limits>
 #include <numbers>
 
 #include "engine/gl/gl_frustum.h"
 #include "engine/gl/gl_program.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/ui_fonts.h"
 
 namespace engine {
 
 // A namespace of their own rather than an anonymous one: a batched build puts
 // these helpers beside the other GL files' and inside the renderer's state.
 namespace gl_ui {
-
-// Screen pixel heights baked into the atlas: they cover the game's text at
-// its usual canvas scales.
-constexpr std::array<float, 10> kBakedSizes{12, 16, 20, 24, 32, 40, 48, 64, 80, 96};
-// Between glyphs, so linear filtering of a scaled glyph never reads a neighbour.
-constexpr int kGlyphPadding = 2;
-constexpr int kAtlasWidth = 2048;
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Printable ASCII and Latin-1, and the punctuation and signs text is likely to hold.
-std::vector<char32_t> wanted_codepoints() {
-    std::vector<char32_t> out;
-    for (char32_t c = 32; c < 127; ++c) out.push_back(c);
-    for (char32_t c = 160; c < 256; ++c) out.push_back(c);
-    for (char32_t c :
-         {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0xFFFD})
-        out.push_back(c);
-    return out;
-}
-
-// Decodes UTF-8; a malformed sequence becomes U+FFFD and decoding goes on at
-// the next byte.
-std::vector<char32_t> decode_utf8(const std::string& text) {
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        const size_t extra = (lead >> 5) == 6    ? 1
-                             : (lead >> 4) == 14 ? 2
-                             : (lead >> 3) == 30 ? 3
-                                                 : 0;
-        bool ok = extra > 0 && i + extra < text.size();
-        char32_t cp = lead & (0x3Fu >> extra);
-        for (size_t k = 1; ok && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            ok = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        ok = ok && cp >= kSmallest[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        out.push_back(ok ? cp : kReplacement);
-        i += ok ? extra + 1 : 1;
-    }
-    return out;
-}
-
-struct Face {
-    std::vector<unsigned char> data;  // stbtt_fontinfo points into it
-    stbtt_fontinfo info{};
-    int ascent = 0, descent = 0, line_gap = 0;         // font units
-    std::vector<int> codepoints;                       // sorted; the glyphs baked
-    std::vector<std::vector<stbtt_packedchar>> baked;  // per baked size, per codepoint
-    int fallback = 0;                                  // index drawn for a missing codepoint
-
-    int index_of(char32_t cp) const {
-        const auto it =
-            std::lower_bound(codepoints.begin(), codepoints.end(), static_cast<int>(cp));
-        if (it == codepoints.end() || *it != static_cast<int>(cp)) return fallback;
-        return static_cast<int>(it - codepoints.begin());
-    }
-};
-
-// A face at one drawn size: which baked size it comes from and how much it is scaled.
-struct Sized {
-    const Face* face = nullptr;
-    size_t baked = 0;
-    float scale = 1;                    // drawn / baked
-    float ascent = 0, line_height = 0;  // pixels
-
-    float advance(int index) const {
-        return face->baked[baked][static_cast<size_t>(index)].xadvance * scale;
-    }
-};
-
-uint32_t read_be(const std::vector<unsigned char>& data, size_t at, size_t bytes) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < bytes; ++i) v = (v << 8) | data[at + i];
-    return v;
-}
-
-// stb_truetype trusts the file it is given: a truncated or foreign file
-// would make it read past the end. A single TrueType or OpenType font whose
-// tables all lie within the file is safe to hand it.
-bool font_tables_fit(const std::vector<unsigned char>& data) {
-    if (data.size() < 12) return false;
-    const uint32_t version = read_be(data, 0, 4);
-    if (version != 0x00010000 && version != 0x74727565 /* true */ &&
-        version != 0x4F54544F /* OTTO */)
-        return false;
-    const size_t tables = read_be(data, 4, 2);
-    if (12 + 16 * tables > data.size()) return false;
-    for (size_t t = 0; t < tables; ++t) {
-        const uint64_t offset = read_be(data, 12 + 16 * t + 8, 4);
-        const uint64_t length = read_be(data, 12 + 16 * t + 12, 4);
-        if (offset + length > data.size()) return false;
-    }
-    return true;
-}
-
-bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
 
 struct Vertex {
     float x, y, u, v;
@@ -183,37 +70,6 @@ struct PixelBounds {
 // letters on a plate do not flicker in and out of it.
 constexpr float kWorldOffsetFactor = -1;
 constexpr float kWorldOffsetUnits = -2;
-
-// One laid-out glyph: its x from the start of its line.
-struct PlacedGlyph {
-    float x;
-    int index;
-    uint32_t run;
-};
-
-struct Line {
-    std::vector<PlacedGlyph> glyphs;
-    float width = 0;
-    float ascent = 0;
-    float height = 0;
-
-    // The line is as tall as the largest text on it.
-    void fit(const Sized& s) {
-        ascent = std::max(ascent, s.ascent);
-        height = std::max(height, s.line_height);
-    }
-};
-
-// A character of a text and the run it belongs to.
-struct Char {
-    char32_t cp;
-    uint32_t run;
-};
-
-struct Layout {
-    std::vector<Line> lines;
-    std::vector<Sized> styles;  // per run
-};
 
 const char* const kVertexShader = R"(
 layout(location = 0) in vec2 a_pos;
@@ -329,16 +185,15 @@ struct SavedGlState {
 using namespace gl_ui;
 
 struct GlUiRenderer::State {
-    std::vector<std::filesystem::path> font_folders{kSystemFontFolder};
+    std::vector<std::filesystem::path> font_folders{UiFonts::kSystemFontFolder};
     TextureLookup lookup;
     std::array<GlProgram, kKinds> programs;
     GLuint vertex_array = 0;
     GLuint vertex_buffer = 0;
     GLuint sampler = 0;
     GLuint atlas = 0;
-    glm::vec2 atlas_size{1, 1};
-    std::array<Face, 3> faces;  // regular, bold, italic
-    bool fonts = false;
+    UiFonts fonts;
+    TextLayout layout{fonts};
     glm::vec2 viewport{0, 0};
     Queue screen;
     Queue world;  // the world canvases' triangles
@@ -451,147 +306,9 @@ struct GlUiRenderer::State {
             triangle(kind_of(texture), texture, centre, at(r, rim[i], c), at(r, rim[i + 1], c));
     }
 
-    // --- text -------------------------------------------------------------
-
-    const Face& face_of(const TextStyle& style) const {
-        // No bold oblique face: bold reads as the stronger emphasis.
-        if (style.bold) return faces[1];
-        return style.italic ? faces[2] : faces[0];
-    }
-
-    Sized sized(const TextStyle& style) const {
-        Sized s;
-        s.face = &face_of(style);
-        const auto size = static_cast<float>(style.size);
-        const auto it = std::lower_bound(kBakedSizes.begin(), kBakedSizes.end(), size);
-        s.baked = it == kBakedSizes.end() ? kBakedSizes.size() - 1
-                                          : static_cast<size_t>(it - kBakedSizes.begin());
-        s.scale = size / kBakedSizes[s.baked];
-        const float units = stbtt_ScaleForPixelHeight(&s.face->info, size);
-        s.ascent = static_cast<float>(s.face->ascent) * units;
-        s.line_height =
-            static_cast<float>(s.face->ascent - s.face->descent + s.face->line_gap) * units;
-        return s;
-    }
-
-    // The characters of the runs in order, each with its run, and the runs'
-    // faces at their sizes. Runs of no size show nothing.
-    void read_runs(const std::vector<TextRun>& runs, std::vector<Char>& chars,
-                   std::vector<Sized>& styles) const {
-        for (uint32_t r = 0; r < runs.size(); ++r) {
-            const bool shown = runs[r].style.size > 0;
-            styles.push_back(shown ? sized(runs[r].style) : Sized{});
-            if (!shown) continue;
-            for (char32_t cp : decode_utf8(runs[r].text)) chars.push_back({cp, r});
-        }
-    }
-
-    // Lines of the runs; with a positive `wrap_width` words move to a new line
-    // rather than cross it. Spaces where a line wraps, and at the end of a
-    // line, take no room.
-    Layout lay_out(const std::vector<TextRun>& runs, float wrap_width) const {
-        std::vector<Char> chars;
-        Layout layout;
-        read_runs(runs, chars, layout.styles);
-        const std::vector<Sized>& styles = layout.styles;
-        std::vector<Line>& lines = layout.lines;
-        lines.emplace_back();
-        float pending = 0;  // spaces waiting for the next word on the line
-        size_t i = 0;
-        while (i < chars.size()) {
-            const Sized& s = styles[chars[i].run];
-            const char32_t cp = chars[i].cp;
-            if (cp == '\n') {
-                lines.back().fit(s);
-                lines.emplace_back();
-                pending = 0;
-                ++i;
-            } else if (is_blank(cp)) {
-                lines.back().fit(s);
-                if (cp != '\r') pending += s.advance(s.face->index_of(' '));
-                ++i;
-            } else {
-                const size_t end = word_end(chars, i);
-                if (wrap_width > 0 && !lines.back().glyphs.empty() &&
-                    lines.back().width + pending + word_width(chars, styles, i, end) > wrap_width) {
-                    lines.emplace_back();
-                    pending = 0;
-                }
-                place_word(chars, styles, i, end, pending, lines.back());
-                i = end;
-                pending = 0;
-            }
-        }
-        // An empty last line (text ending in "\n") still takes a line's height.
-        if (lines.back().height == 0 && !chars.empty()) lines.back().fit(styles[chars.back().run]);
-        return layout;
-    }
-
-    static bool is_blank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\r'; }
-
-    static size_t word_end(const std::vector<Char>& chars, size_t begin) {
-        size_t end = begin;
-        while (end < chars.size() && chars[end].cp != '\n' && !is_blank(chars[end].cp)) ++end;
-        return end;
-    }
-
-    static float word_width(const std::vector<Char>& chars, const std::vector<Sized>& styles,
-                            size_t begin, size_t end) {
-        float width = 0;
-        for (size_t i = begin; i < end; ++i) {
-            const Sized& g = styles[chars[i].run];
-            width += g.advance(g.face->index_of(chars[i].cp));
-        }
-        return width;
-    }
-
-    // Puts the word after the line's text and the spaces before it.
-    static void place_word(const std::vector<Char>& chars, const std::vector<Sized>& styles,
-                           size_t begin, size_t end, float spaces, Line& line) {
-        float x = line.width + spaces;
-        for (size_t i = begin; i < end; ++i) {
-            const Sized& g = styles[chars[i].run];
-            const int index = g.face->index_of(chars[i].cp);
-            line.glyphs.push_back({x, index, chars[i].run});
-            line.fit(g);
-            x += g.advance(index);
-        }
-        line.width = x;
-    }
-
-    void glyph(const PlacedGlyph& g, const Sized& s, float line_x, float baseline, const Color& c) {
-        const stbtt_packedchar& p = s.face->baked[s.baked][static_cast<size_t>(g.index)];
-        // A space, or text that cannot be seen.
-        if (p.x1 == p.x0 || p.y1 == p.y0 || c.a <= 0) return;
-        const float x = std::round(line_x + g.x);
-        // The atlas holds its first row at v = 0: a glyph's top is at p.y0.
-        const glm::vec2 uv_bl{p.x0 / atlas_size.x, p.y1 / atlas_size.y};
-        const glm::vec2 uv_tr{p.x1 / atlas_size.x, p.y0 / atlas_size.y};
-        quad(kGlyph, atlas, x + p.xoff * s.scale, baseline - p.yoff2 * s.scale,
-             x + p.xoff2 * s.scale, baseline - p.yoff * s.scale, uv_bl, uv_tr, c);
-    }
-
-    void draw_text(const UiTextDraw& draw) {
-        const Layout layout = lay_out(draw.runs, draw.rect.width);
-        const std::vector<Line>& lines = layout.lines;
-        float total = 0;
-        for (const Line& line : lines) total += line.height;
-        const int align = static_cast<int>(draw.alignment);
-        const Rect& r = draw.rect;
-        const float top = align < 3   ? r.y + r.height
-                          : align < 6 ? r.y + (r.height + total) / 2
-                                      : r.y + total;
-        float line_top = top;
-        for (const Line& line : lines) {
-            const float slack = r.width - line.width;
-            const float x = std::round(r.x + (align % 3 == 0   ? 0
-                                              : align % 3 == 1 ? slack / 2
-                                                               : slack));
-            const float baseline = std::round(line_top - line.ascent);
-            for (const PlacedGlyph& g : line.glyphs)
-                glyph(g, layout.styles[g.run], x, baseline, draw.runs[g.run].style.color);
-            line_top -= line.height;
-        }
+    void text(const UiTextDraw& draw) {
+        for (const GlyphQuad& g : layout.place(draw))
+            quad(kGlyph, atlas, g.x0, g.y0, g.x1, g.y1, g.uv_bl, g.uv_tr, g.color);
     }
 
     // --- making -----------------------------------------------------------
@@ -633,109 +350,14 @@ struct GlUiRenderer::State {
         return true;
     }
 
-    // The first of the font folders that holds `file`.
-    bool load_face(Face& face, const char* file, std::string* why) const {
-        std::string tried;
-        for (const std::filesystem::path& folder : font_folders) {
-            const std::filesystem::path path = folder / file;
-            if (read_file(path, face.data)) return open_face(face, path, why);
-            tried += (tried.empty() ? "" : ", ") + path.string();
-        }
-        if (why) *why = std::string("no font ") + file + " (tried " + tried + ")";
-        return false;
-    }
-
-    // Reads the metrics and which of the wanted characters the face has.
-    static bool open_face(Face& face, const std::filesystem::path& path, std::string* why) {
-        if (!font_tables_fit(face.data) || !stbtt_InitFont(&face.info, face.data.data(), 0)) {
-            if (why) *why = "the font " + path.string() + " cannot be read";
-            return false;
-        }
-        stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.line_gap);
-        for (char32_t cp : wanted_codepoints())
-            if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) != 0)
-                face.codepoints.push_back(static_cast<int>(cp));
-        face.fallback = face.index_of(kReplacement);
-        if (face.codepoints.empty() || face.codepoints.front() != ' ' ||
-            face.ascent <= face.descent) {
-            if (why) *why = "the font " + path.string() + " has no Latin letters";
-            return false;
-        }
-        return true;
-    }
-
-    // One pack range per baked size of each face, written into the faces' tables.
-    std::vector<std::vector<stbtt_pack_range>> pack_ranges() {
-        std::vector<std::vector<stbtt_pack_range>> out;
-        for (Face& face : faces) {
-            face.baked.assign(kBakedSizes.size(),
-                              std::vector<stbtt_packedchar>(face.codepoints.size()));
-            std::vector<stbtt_pack_range>& ranges = out.emplace_back();
-            for (size_t s = 0; s < kBakedSizes.size(); ++s) {
-                stbtt_pack_range range{};
-                range.font_size = kBakedSizes[s];
-                range.array_of_unicode_codepoints = face.codepoints.data();
-                range.num_chars = static_cast<int>(face.codepoints.size());
-                range.chardata_for_range = face.baked[s].data();
-                ranges.push_back(range);
-            }
-        }
-        return out;
-    }
-
-    // Rows the atlas needs: the glyph boxes' area with room for the packing's
-    // waste, in a power of two.
-    int atlas_height(std::vector<std::vector<stbtt_pack_range>>& ranges) {
-        stbtt_pack_context context;
-        if (!stbtt_PackBegin(&context, nullptr, kAtlasWidth, 1, 0, kGlyphPadding, nullptr))
-            return 0;
-        double area = 0;
-        for (size_t f = 0; f < faces.size(); ++f) {
-            std::vector<stbrp_rect> rects(faces[f].codepoints.size() * kBakedSizes.size());
-            const int n =
-                stbtt_PackFontRangesGatherRects(&context, &faces[f].info, ranges[f].data(),
-                                                static_cast<int>(ranges[f].size()), rects.data());
-            for (int i = 0; i < n; ++i)
-                area += static_cast<double>(rects[static_cast<size_t>(i)].w) *
-                        rects[static_cast<size_t>(i)].h;
-        }
-        stbtt_PackEnd(&context);
-        int height = 256;
-        while (height < area * 1.15 / kAtlasWidth) height *= 2;
-        return height;
-    }
-
-    bool bake(std::string* why) {
-        auto ranges = pack_ranges();
+    bool make_fonts(std::string* why) {
         GLint max_size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-        for (int height = atlas_height(ranges); height > 0 && height <= max_size; height *= 2) {
-            std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasWidth) *
-                                              static_cast<size_t>(height));
-            stbtt_pack_context context;
-            if (!stbtt_PackBegin(&context, pixels.data(), kAtlasWidth, height, 0, kGlyphPadding,
-                                 nullptr))
-                break;
-            bool packed = true;
-            for (size_t f = 0; f < faces.size() && packed; ++f)
-                packed = stbtt_PackFontRanges(&context, faces[f].data.data(), 0, ranges[f].data(),
-                                              static_cast<int>(ranges[f].size())) != 0;
-            stbtt_PackEnd(&context);
-            if (!packed) continue;
-            atlas = make_texture(GL_R8, GL_RED, kAtlasWidth, height, pixels.data());
-            atlas_size = {kAtlasWidth, height};
-            return true;
-        }
-        if (why) *why = "the glyphs of the UI fonts do not fit in a texture";
-        return false;
-    }
-
-    bool make_fonts(std::string* why) {
-        static constexpr const char* kFiles[] = {kRegularFont, kBoldFont, kItalicFont};
-        faces = {};
-        for (size_t f = 0; f < faces.size(); ++f)
-            if (!load_face(faces[f], kFiles[f], why)) return false;
-        return bake(why);
+        if (!fonts.load(font_folders, max_size, why)) return false;
+        const glm::ivec2 size = fonts.atlas_size();
+        atlas = make_texture(GL_R8, GL_RED, size.x, size.y, fonts.atlas_pixels().data());
+        fonts.drop_atlas_pixels();
+        return true;
     }
 
     // Blending as the UI blends, no culling nor scissor, the UI's sampler and
@@ -845,14 +467,6 @@ struct GlUiRenderer::State {
     }
 };
 
-std::vector<std::filesystem::path> GlUiRenderer::font_folders_for(
-    const std::vector<std::filesystem::path>& content_roots) {
-    std::vector<std::filesystem::path> folders;
-    for (const std::filesystem::path& root : content_roots) folders.push_back(root / "fonts");
-    folders.push_back(kSystemFontFolder);
-    return folders;
-}
-
 GlUiRenderer::GlUiRenderer() : state_(std::make_unique<State>()) {}
 GlUiRenderer::~GlUiRenderer() = default;
 
@@ -862,13 +476,12 @@ void GlUiRenderer::set_font_folders(std::vector<std::filesystem::path> folders) 
 
 bool GlUiRenderer::init(std::string* why) {
     state_->release();
-    state_->fonts = false;
+    state_->fonts = UiFonts();
     if (!state_->make_gl(why)) {
         state_->release();
         return false;
     }
-    state_->fonts = state_->make_fonts(why);
-    return state_->fonts;
+    return state_->make_fonts(why);
 }
 
 bool GlUiRenderer::ready() const {
@@ -876,7 +489,7 @@ bool GlUiRenderer::ready() const {
 }
 
 bool GlUiRenderer::has_fonts() const {
-    return state_->fonts;
+    return state_->fonts.loaded();
 }
 
 void GlUiRenderer::set_texture_lookup(TextureLookup lookup) {
@@ -937,8 +550,8 @@ void GlUiRenderer::image(const UiImageDraw& draw) {
 }
 
 void GlUiRenderer::text(const UiTextDraw& draw) {
-    if (!state_->made() || !state_->fonts) return;
-    state_->draw_text(draw);
+    if (!state_->made() || !state_->fonts.loaded()) return;
+    state_->text(draw);
 }
 
 void GlUiRenderer::end() {
@@ -961,14 +574,8 @@ void GlUiRenderer::draw_world(const glm::mat4& view_projection, const glm::vec4&
     if (state_->made()) state_->draw_world(view_projection, fog_plane);
 }
 
-glm::vec2 GlUiRenderer::measure(const TextRun& run) const {
-    if (!state_->fonts) return {0, 0};
-    glm::vec2 size{0, 0};
-    for (const Line& line : state_->lay_out({run}, 0).lines) {
-        size.x = std::max(size.x, line.width);
-        size.y += line.height;
-    }
-    return size;
+const UiFonts& GlUiRenderer::fonts() const {
+    return state_->fonts;
 }
 
 }  // namespace engine

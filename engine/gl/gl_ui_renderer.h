@@ -6,11 +6,8 @@
 // hands it the UI calls of the frame; it needs the window's GL 3.3 core
 // context to be current from init() to its destruction.
 //
-// Text uses DejaVu Sans in regular, bold and oblique, found in the first of
-// the font folders that has the file. Every glyph is baked at init() for a
-// set of pixel sizes; a size between two baked ones draws the nearest larger
-// one scaled down (above the largest: the largest scaled up), so no frame
-// ever rasterises a glyph.
+// The text is laid out without GL (UiFonts bakes the font, TextLayout places
+// its glyphs); this uploads the glyph atlas at init() and draws the quads.
 
 #include <filesystem>
 #include <functional>
@@ -29,6 +26,7 @@
 namespace engine {
 
 class Texture;
+class UiFonts;
 
 class GlUiRenderer {
   public:
@@ -39,23 +37,13 @@ class GlUiRenderer {
     // Whether every pixel of a GL texture is opaque (none: none is).
     using OpacityTest = std::function<bool(unsigned)>;
 
-    static constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
-    static constexpr const char* kRegularFont = "DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
-    static constexpr const char* kItalicFont = "DejaVuSans-Oblique.ttf";
-
-    // The game's own fonts (`fonts/` of each content folder, in order) first,
-    // then the system's.
-    static std::vector<std::filesystem::path> font_folders_for(
-        const std::vector<std::filesystem::path>& content_roots);
-
     GlUiRenderer();
     ~GlUiRenderer();
     GlUiRenderer(const GlUiRenderer&) = delete;
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
-    // Where init() looks for the fonts, in order; the system folder alone
-    // unless set.
+    // Where init() looks for the fonts, in order (UiFonts::font_folders_for);
+    // the system folder alone unless set.
     void set_font_folders(std::vector<std::filesystem::path> folders);
 
     // Makes the shaders and the font atlases; false (and *why) when it cannot.
@@ -72,9 +60,7 @@ class GlUiRenderer {
     void begin(glm::vec2 viewport);
     void rect(const Rect& rect, const Color& color);
     void image(const UiImageDraw& draw);
-    // Runs follow each other on a line; words wrap within the rectangle's
-    // width and "\n" starts a new line. A word wider than the rectangle keeps
-    // a line of its own.
+    // The runs as TextLayout places them in the rectangle.
     void text(const UiTextDraw& draw);
     // Draws what was queued since begin(), in order, over what is on screen,
     // into the framebuffer bound at the time. The GL state it changes
@@ -98,9 +84,9 @@ class GlUiRenderer {
     // The GL state it changes is put back after.
     void draw_world(const glm::mat4& view_projection, const glm::vec4& fog_plane);
 
-    // The size in pixels that a run of text takes, for layout and tests
-    // (zero without fonts).
-    glm::vec2 measure(const TextRun& run) const;
+    // The fonts the text is drawn in, for measuring it with a TextLayout
+    // (none loaded without fonts).
+    const UiFonts& fonts() const;
 
   private:
     struct State;

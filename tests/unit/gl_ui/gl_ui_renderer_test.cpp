@@ -7,14 +7,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/gl/gl_ui_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/ui_fonts.h"
 #include "engine/window/window.h"
 #include "tests/support/offscreen_window.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ using engine::GlUiRenderer;
 using engine::Rect;
 using engine::TextAlignment;
 using engine::TextRun;
+using engine::UiFonts;
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 320;
@@ -39,6 +42,12 @@ TextRun run(std::string text, Color color = kRed, int size = 24, bool bold = fal
     r.style.bold = bold;
     r.style.italic = italic;
     return r;
+}
+
+// The size of a run in the renderer's fonts.
+glm::vec2 measure(const GlUiRenderer& renderer, const TextRun& run) {
+    engine::TextLayout layout(renderer.fonts());
+    return layout.measure({run});
 }
 
 engine::UiTextDraw text_at(Rect rect, std::vector<TextRun> runs,
@@ -160,28 +169,9 @@ TEST_F(GlUi, DrawsInTheOrderItWasGiven) {
     EXPECT_FALSE(box_of(over, 0).empty());
 }
 
-TEST_F(GlUi, MeasureFollowsStyleSizeAndLines) {
-    const GlUiRenderer& r = *renderer_;
-    const glm::vec2 regular = r.measure(run("Checkpoint"));
-    const glm::vec2 bold = r.measure(run("Checkpoint", kRed, 24, true));
-    const glm::vec2 italic = r.measure(run("Checkpoint", kRed, 24, false, true));
-    EXPECT_GT(regular.x, 0);
-    EXPECT_GT(bold.x, regular.x + 5);
-    EXPECT_NEAR(italic.x, regular.x, regular.x * 0.1f);
-    EXPECT_NEAR(regular.y, 24, 1);  // a line is the font's pixel height
-    // 30 is not baked: 32 scaled down.
-    const glm::vec2 at30 = r.measure(run("Checkpoint", kRed, 30));
-    const glm::vec2 at32 = r.measure(run("Checkpoint", kRed, 32));
-    EXPECT_NEAR(at30.x, at32.x * 30 / 32, 0.5f);
-    EXPECT_NEAR(r.measure(run("Check\npoint")).y, 2 * regular.y, 0.01f);
-    EXPECT_EQ(r.measure(run("")), glm::vec2(0, 0));
-    // Broken UTF-8 measures as replacement marks and does not stop the rest.
-    EXPECT_GT(r.measure(run("ok\xff\xc3")).x, r.measure(run("ok")).x);
-}
-
 TEST_F(GlUi, TheNineAlignmentsPlaceTheTextInItsRect) {
     const Rect rect{20, 20, 280, 160};
-    const glm::vec2 size = renderer_->measure(run("Go"));
+    const glm::vec2 size = measure(*renderer_, run("Go"));
     const auto draw_aligned = [&](TextAlignment a) {
         return box_of(render([&](GlUiRenderer& r) { r.text(text_at(rect, {run("Go")}, a)); }), 0);
     };
@@ -218,7 +208,7 @@ TEST_F(GlUi, RunsOfStylesShareALineAndWordsWrapWithinTheWidth) {
     EXPECT_LT(red.max_x, green.min_x);
     EXPECT_NEAR(red.min_y, green.min_y, 1);  // one baseline
 
-    const float line = renderer_->measure(run("x")).y;
+    const float line = measure(*renderer_, run("x")).y;
     const Rect narrow{20, 10, 100, 180};
     const Pixels wrapped =
         render([&](GlUiRenderer& r) { r.text(text_at(narrow, {run("one two three four")})); });
@@ -381,19 +371,7 @@ TEST_F(GlUi, ATurnedImageTurnsAboutItsCentre) {
     EXPECT_LE(turned.at(150, 140)[0], 5);
 }
 
-class ScratchDir {
-  public:
-    ScratchDir()
-        : path_(fs::temp_directory_path() /
-                ("cargame-ui-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using gametest::ScratchDir;
 
 void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -406,7 +384,7 @@ std::string read_bytes(const fs::path& path) {
 
 TEST_F(GlUi, ABadOrMissingFontFailsInitNamingItAndShapesStillDraw) {
     const std::string font =
-        read_bytes(fs::path(GlUiRenderer::kSystemFontFolder) / GlUiRenderer::kRegularFont);
+        read_bytes(fs::path(UiFonts::kSystemFontFolder) / UiFonts::kRegularFont);
     ASSERT_GT(font.size(), 100000u);
     const struct {
         const char* what;
@@ -422,17 +400,16 @@ TEST_F(GlUi, ABadOrMissingFontFailsInitNamingItAndShapesStillDraw) {
         ScratchDir dir;
         const fs::path fonts = dir.path() / "fonts";
         fs::create_directories(fonts);
-        if (!c.bytes.empty()) write_file(fonts / GlUiRenderer::kRegularFont, c.bytes);
+        if (!c.bytes.empty()) write_file(fonts / UiFonts::kRegularFont, c.bytes);
         GlUiRenderer renderer;
         renderer.set_font_folders({fonts});
         std::string why;
         EXPECT_FALSE(renderer.init(&why));
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
-        EXPECT_NE(why.find((fonts / GlUiRenderer::kRegularFont).string()), std::string::npos)
-            << why;
+        EXPECT_NE(why.find((fonts / UiFonts::kRegularFont).string()), std::string::npos) << why;
         EXPECT_TRUE(renderer.ready());
         EXPECT_FALSE(renderer.has_fonts());
-        EXPECT_EQ(renderer.measure(run("Play")), glm::vec2(0, 0));
+        EXPECT_EQ(measure(renderer, run("Play")), glm::vec2(0, 0));
         const Pixels p = render(renderer, [](GlUiRenderer& r) {
             r.text(text_at({0, 0, kWidth, kHeight}, {run("Play")}));
             r.rect({10, 10, 20, 20}, kGreen);
@@ -446,15 +423,15 @@ TEST_F(GlUi, TheGamesFontFolderComesBeforeTheSystems) {
     ScratchDir content;
     fs::create_directories(content.path() / "fonts");
     // The game ships a regular face that is really the bold one.
-    fs::copy_file(fs::path(GlUiRenderer::kSystemFontFolder) / GlUiRenderer::kBoldFont,
-                  content.path() / "fonts" / GlUiRenderer::kRegularFont);
+    fs::copy_file(fs::path(UiFonts::kSystemFontFolder) / UiFonts::kBoldFont,
+                  content.path() / "fonts" / UiFonts::kRegularFont);
     GlUiRenderer renderer;
-    renderer.set_font_folders(GlUiRenderer::font_folders_for({content.path()}));
+    renderer.set_font_folders(UiFonts::font_folders_for({content.path()}));
     std::string why;
     ASSERT_TRUE(renderer.init(&why)) << why;
-    EXPECT_EQ(renderer.measure(run("Garage")), renderer_->measure(run("Garage", kRed, 24, true)));
-    EXPECT_EQ(renderer.measure(run("Garage", kRed, 24, false, true)),
-              renderer_->measure(run("Garage", kRed, 24, false, true)));
+    EXPECT_EQ(measure(renderer, run("Garage")), measure(*renderer_, run("Garage", kRed, 24, true)));
+    EXPECT_EQ(measure(renderer, run("Garage", kRed, 24, false, true)),
+              measure(*renderer_, run("Garage", kRed, 24, false, true)));
 }
 
 }  // namespace
