@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "game/ads/CallAds.h"
+#include "game/modes/cameraas.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -88,8 +89,8 @@ void ModeManager::place_car() {
         report("rccamera has no VehicleCamera; its distance is left as it is");
         return;
     }
-    camera->set_distance(kNearCameraDistance);
-    camera->set_height(kNearCameraHeight);
+    camera->set_distance(cameraas::kNearDistance);
+    camera->set_height(cameraas::kNearHeight);
 }
 
 void ModeManager::remove_foreign_rules() {

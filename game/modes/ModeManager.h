@@ -52,8 +52,6 @@ class ModeManager : public engine::Behaviour {
     static constexpr int32_t kCarCount = 5;
     static constexpr float kEngineTorque = 300;
     static constexpr float kMaxSpeed = 80;
-    static constexpr float kNearCameraDistance = 7;
-    static constexpr float kNearCameraHeight = 1.2f;
     static constexpr double kAdBreak = 2;      // each of the two waits around an interstitial
     static constexpr double kHomeLoading = 3;  // the loading overlay before the menu
     static constexpr double kReloadDelay = 5;  // Restart and Next
