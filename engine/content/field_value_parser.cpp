@@ -73,7 +73,10 @@ bool read_asset(const ValueType& type, const Json& v, Value* out, std::string* w
         return (*out = std::monostate{}, true);
     if (!v.is_string()) return fail(why, "expected the name of a " + type.name + found(v));
     const std::string& name = v.get_ref<const std::string&>();
-    Asset* asset = AssetLibrary::instance().find(type.name, name);
+    AssetLibrary& library = AssetLibrary::instance();
+    Asset* asset = library.find(type.name, name);
+    // Its loader has said why the file is unusable; the scene goes without it.
+    if (!asset && library.unreadable(type.name, name)) return (*out = std::monostate{}, true);
     if (!asset) return fail(why, "unknown " + type.name + " \"" + name + "\"");
     if (!type.asset_fits(asset))
         return fail(why,
