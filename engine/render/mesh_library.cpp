@@ -365,10 +365,11 @@ class ObjConverter {
         // Counter-clockwise from outside in the engine's left-handed space.
         const glm::vec3 n =
             glm::cross(v[2].position - v[0].position, v[1].position - v[0].position);
+        // A face of huge corners overflows its cross product: no direction to take.
         const float length = glm::length(n);
         for (int i = 0; i < 3; ++i)
             if (corner[i].normal_index < 0)
-                v[i].normal = length > 0 ? n / length : glm::vec3{0, 1, 0};
+                v[i].normal = std::isfinite(length) && length > 0 ? n / length : glm::vec3{0, 1, 0};
         if (corners_.find(material) == corners_.end()) order_.push_back(material);
         auto& list = corners_[material];
         list.insert(list.end(), v.begin(), v.end());
