@@ -221,6 +221,7 @@ def main():
         if length is None:
             print("the game did not play the drill's script through")
             return 2
+        # A run that ended before its kill is checked too, and counted apart.
         figures = {"kills": 0, "no save yet": 0, "whole": 0, "half-done": 0, "ended first": 0}
         n = 0
         while figures["kills"] < args.kills:
@@ -232,10 +233,14 @@ def main():
                 game.send_signal(signal.SIGKILL)
                 game.wait()
                 figures["ended first" if ended else "kills"] += 1
+                if not ended and figures["kills"] % 50 == 0:
+                    print(f"{figures['kills']} kills", flush=True)
                 faults = check_folder(folder)
                 if faults:
                     figures["half-done"] += 1
                     print(f"run {n}: " + "\n  ".join(faults))
+                elif ended:
+                    pass
                 elif not os.path.exists(os.path.join(folder, "prefs.json")):
                     figures["no save yet"] += 1
                 else:
