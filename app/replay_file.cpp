@@ -5,9 +5,10 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/safe_file.h"
 
 namespace cargame {
 
@@ -220,30 +221,10 @@ std::optional<ReplayFile> ReplayFile::from_json(const Json& doc, std::string* wh
 }
 
 bool ReplayFile::write(const std::filesystem::path& path, std::string* why) const {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        // Texts of the store and object paths are UTF-8 already; a stray
-        // byte is replaced rather than thrown over.
-        out << to_json().dump(1, ' ', false, Json::error_handler_t::replace) << '\n';
-        out.close();
-        if (!out) {
-            if (why) *why = "cannot write " + temp.string();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        if (why)
-            *why = "cannot move " + temp.string() + " to " + path.string() + ": " + error.message();
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    // Texts of the store and object paths are UTF-8 already; a stray byte is
+    // replaced rather than thrown over.
+    return engine::SafeFile::replace(
+        path, to_json().dump(1, ' ', false, Json::error_handler_t::replace) + '\n', why);
 }
 
 std::optional<ReplayFile> ReplayFile::read(const std::filesystem::path& path, std::string* why) {

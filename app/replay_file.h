@@ -71,7 +71,8 @@ class ReplayFile {
     static std::optional<ReplayFile> from_json(const nlohmann::json& doc, std::string* why);
 
     // Through a temporary beside the file, so a failed write leaves any
-    // earlier file as it was. False with *why on failure.
+    // earlier file as it was, and never through a link planted at either
+    // name. False with *why on failure.
     bool write(const std::filesystem::path& path, std::string* why) const;
     // Nothing, with *why, for a file that cannot be read, parsed or played.
     static std::optional<ReplayFile> read(const std::filesystem::path& path, std::string* why);
