@@ -77,8 +77,9 @@ class ReplayFile {
     static std::optional<ReplayFile> from_json(const nlohmann::json& doc, std::string* why);
 
     // Through a temporary beside the file, so a failed write leaves any
-    // earlier file as it was. False with *why on failure, and for a
-    // recording over kMaxBytes, which could not be read back.
+    // earlier file as it was, and never through a link planted at either
+    // name. False with *why on failure, and for a recording over kMaxBytes,
+    // which could not be read back.
     bool write(const std::filesystem::path& path, std::string* why) const;
     // Nothing, with *why, for a file that cannot be read, parsed or played;
     // what is not a regular file of at most kMaxBytes is refused unread.

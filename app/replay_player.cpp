@@ -45,7 +45,7 @@ int ReplayPlayer::play(const std::filesystem::path& path,
         return kUnplayable;
     }
     // Declared first so it outlives the store that lives in it.
-    const TempFolder save("cargame-replay-");
+    const TempFolder save(TempFolder::kReplayPrefix);
     if (!engine::PrefsFile(save.path()).write(file->start_save)) {
         err << "cargame: --replay: cannot write the starting save into " << save.path().string()
             << '\n';

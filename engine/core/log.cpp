@@ -51,11 +51,26 @@ size_t utf8_sequence_length(std::string_view text, size_t at) {
     return length;
 }
 
-// C0 controls, DEL, and the C1 controls U+0080 to U+009F.
+// The code point of the well-formed sequence of `length` bytes at `at`.
+char32_t code_point(std::string_view text, size_t at, size_t length) {
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = log_byte(text, at) & kLeadBits[length];
+    for (size_t i = 1; i < length; ++i) point = (point << 6) | (log_byte(text, at + i) & 0x3F);
+    return point;
+}
+
+// The invisible marks, embeddings, overrides and isolates that reorder how
+// the rest of a line is shown: a web address holding U+202E would read
+// backwards from there on.
+bool is_direction_control(char32_t point) {
+    return point == 0x061C || point == 0x200E || point == 0x200F ||
+           (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+
+// C0 controls, DEL, the C1 controls U+0080 to U+009F and the direction controls.
 bool is_control_sequence(std::string_view text, size_t at, size_t length) {
-    const unsigned char lead = log_byte(text, at);
-    if (length == 1) return lead < 0x20 || lead == 0x7f;
-    return length == 2 && lead == 0xC2 && log_byte(text, at + 1) <= 0x9F;
+    const char32_t point = code_point(text, at, length);
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F) || is_direction_control(point);
 }
 
 void append_escaped_byte(std::string& out, unsigned char c) {
