@@ -19,15 +19,15 @@ using adnet::NetworkConfig;
 bool on_off(std::string_view text, std::string_view setting) {
     if (text == "on") return true;
     if (text == "off") return false;
-    throw ScriptError("ads " + std::string(setting) + " takes on or off, not \"" +
-                      std::string(text) + "\"");
+    throw ScriptError("ads " + std::string(setting) + " takes on or off, not " +
+                      quoted(std::string(text)));
 }
 
 int32_t megabytes(std::string_view text) {
     const engine::Value v = parse_number(text);
     const auto* mb = std::get_if<int32_t>(&v);
     if (!mb || *mb < 0)
-        throw ScriptError("ads memory takes whole megabytes, not " + std::string(text));
+        throw ScriptError("ads memory takes whole megabytes, not " + quoted(std::string(text)));
     return *mb;
 }
 
@@ -110,9 +110,9 @@ void ads(QaConsole& console, const ScriptLine& line) {
     const std::string name(reader.next());
     const std::string value(reader.next());
     if (!reader.at_end())
-        throw ScriptError("unexpected \"" + std::string(reader.rest()) + "\" at the end");
+        throw ScriptError("unexpected " + quoted(std::string(reader.rest())) + " at the end");
     if (name == "close") {
-        if (!value.empty()) throw ScriptError("ads close takes no value, not \"" + value + "\"");
+        if (!value.empty()) throw ScriptError("ads close takes no value, not " + quoted(value));
         return close_full_screen(console);
     }
     for (const Setting& s : settings()) {
@@ -121,13 +121,13 @@ void ads(QaConsole& console, const ScriptLine& line) {
         s.apply(console.app(), value);
         return console.say("ads " + name + " is " + value);
     }
-    throw ScriptError("ads takes close or one of " + setting_names() + ", not \"" + name + "\"");
+    throw ScriptError("ads takes close or one of " + setting_names() + ", not " + quoted(name));
 }
 
 adnet::AdFormat format_argument(const std::string& name) {
     if (auto format = adnet::format_from_name(name)) return *format;
-    throw ScriptError("no ad format \"" + name +
-                      "\" (banner, interstitial, app_open, rewarded, rewarded_interstitial)");
+    throw ScriptError("no ad format " + quoted(name) +
+                      " (banner, interstitial, app_open, rewarded, rewarded_interstitial)");
 }
 
 // What the full-screen ad on screen shows the player; null when none is there.

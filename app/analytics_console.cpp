@@ -15,7 +15,7 @@ void analytics_status(QaConsole& console, const ScriptLine& line) {
     const std::string word(reader.next());
     if (word.empty()) throw ScriptError("analytics status needs available or a word");
     if (!reader.at_end())
-        throw ScriptError("unexpected \"" + std::string(reader.rest()) + "\" at the end");
+        throw ScriptError("unexpected " + quoted(std::string(reader.rest())) + " at the end");
     const auto status = analytics::DependencyStatus::from_word(word);
     analytics::Analytics::set_dependency_outcome(status);
     console.say("the analytics dependency check will answer " + status.name());

@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "app/autopilot_start.h"
@@ -186,9 +184,6 @@ bool DesktopRunner::screenshot_due() const {
 }
 
 bool DesktopRunner::write_screenshot() {
-    const std::filesystem::path file(options_.screenshot);
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     std::string why;
     if (!engine::write_png(backend_.read_pixels(), options_.screenshot, &why)) {
         engine::Log::error("cannot write the screenshot " + options_.screenshot + ": " + why);

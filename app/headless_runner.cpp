@@ -7,6 +7,7 @@
 
 #include "app/autopilot_start.h"
 #include "app/demo_player.h"
+#include "app/quit_signals.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -30,7 +31,12 @@ int run_headless(engine::Application& app, const std::string& scene, double seco
     const Clock::time_point start = Clock::now();
     std::string shown_scene;
     DemoPlayer player(out, scene.empty());
+    const QuitSignals signals;
     for (int64_t i = 0; i < frames && !app.quit_requested(); ++i) {
+        if (const int signal = QuitSignals::caught()) {
+            out << "demo: " << QuitSignals::name(signal) << " came; the game quits" << std::endl;
+            break;
+        }
         app.tick(step);
         if (i == 0 && &world.active_scene() == before) {
             engine::Log::error("no scene could be started; see the lines above");

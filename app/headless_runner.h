@@ -19,8 +19,8 @@ namespace cargame {
 // Starts from `scene` (the build list's first scene when empty) and runs
 // `seconds` of real time, or until the game asks to quit; then quits, which
 // flushes the store; a level the autopilot drove to its result ends the run
-// there. Returns the exit code: 1 when no scene could be started or the demo
-// player gave up on a step that did not come.
+// there, and SIGTERM, SIGHUP or SIGINT end it at the next frame (exit code 0). Returns the exit
+// code: 1 when no scene could be started or the demo player gave up on a step that did not come.
 // `paced`: frames follow the wall clock (false: as fast as they run, for tests).
 // `autopilot`: once the scene has started, the autopilot drives its level.
 // `after_frame`, when set, runs at the end of every frame (a recorder).

@@ -5,7 +5,10 @@
 // --validate-content checks all content. --record writes a headless run's
 // inputs to a file, --replay plays such a file back and prints its final state.
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +20,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot_start.h"
@@ -123,6 +129,56 @@ CLI::Validator seed_number() {
         "N (" + range + ")");
 }
 
+// CLI11 takes "" as a value given, and the run would then go on as if the
+// option were absent: the real save folder, no recording, the demo.
+CLI::Validator not_empty() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? "an empty value names nothing" : std::string();
+        },
+        "");
+}
+
+// What keeps `file` from being written, or nothing: its folder must be there
+// already (a mistyped folder is not made), and the name must be a file's.
+std::optional<std::string> output_file_trouble(const std::filesystem::path& file) {
+    if (!file.has_filename()) return "names a folder, not a file";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return "there is no folder " + folder.string();
+    if (std::filesystem::is_directory(file, error)) return "is a folder";
+    return std::nullopt;
+}
+
+// The save folder, made when it is missing; what keeps the game from saving
+// there, or nothing.
+std::optional<std::string> save_folder_trouble(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    // A file in its place is an error here too ("Not a directory").
+    if (error) return "cannot be made (" + error.message() + ")";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return "cannot be written (" + std::error_code(errno, std::generic_category()).message() +
+               ")";
+    return std::nullopt;
+}
+
+// One line on stderr and a usage error for an output file that cannot be written.
+bool output_files_usable(const CommandLine& cl) {
+    const std::pair<const char*, const std::string*> outputs[] = {{"--screenshot", &cl.screenshot},
+                                                                  {"--record", &cl.record}};
+    for (const auto& [option, file] : outputs) {
+        if (file->empty()) continue;
+        if (const std::optional<std::string> trouble = output_file_trouble(*file)) {
+            std::cerr << "cargame: " << option << " " << engine::log_escape(*file) << ": "
+                      << engine::log_escape(*trouble) << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 // A display, or a video driver chosen by hand (SDL_VIDEODRIVER=offscreen
 // draws into memory with no screen at all).
 bool display_available() {
@@ -154,7 +210,7 @@ engine::AppOptions app_options(const CommandLine& cl, std::filesystem::path save
 int run_script(const CommandLine& cl) {
     // Declared first so it outlives the store that lives in it.
     std::optional<cargame::TempFolder> temp;
-    if (cl.save_dir.empty()) temp.emplace("cargame-qa-");
+    if (cl.save_dir.empty()) temp.emplace(cargame::TempFolder::kQaPrefix);
     // Before the application, so lines of its start (a damaged save) are seen too.
     cargame::QaLog log(std::cout);
     engine::Application app(
@@ -170,6 +226,18 @@ int run_script(const CommandLine& cl) {
 std::filesystem::path save_dir_of(const CommandLine& cl) {
     return cl.save_dir.empty() ? engine::Application::default_save_dir()
                                : std::filesystem::path(cl.save_dir);
+}
+
+// One line on stderr when the run's save folder cannot be used (a script
+// without --save-dir plays in a folder of its own).
+bool save_folder_usable(const CommandLine& cl) {
+    if (!cl.script.empty() && cl.save_dir.empty()) return true;
+    const std::filesystem::path dir = save_dir_of(cl);
+    const std::optional<std::string> trouble = save_folder_trouble(dir);
+    if (!trouble) return true;
+    std::cerr << "cargame: the save folder " << engine::log_escape(dir.string()) << " "
+              << engine::log_escape(*trouble) << '\n';
+    return false;
 }
 
 // `--level`: the mode's stored level, before its scene starts; false (said
@@ -255,14 +323,17 @@ int main(int argc, char** argv) {
     auto* headless = cli.add_flag("--headless", cl.headless, "Run without a window");
     auto* script =
         cli.add_option("--script", cl.script, "Run a QA console script")->check(CLI::ExistingFile);
-    auto* save_dir = cli.add_option("--save-dir", cl.save_dir, "Folder of the save store");
+    auto* save_dir =
+        cli.add_option("--save-dir", cl.save_dir, "Folder of the save store")->check(not_empty());
     cli.add_option("--content", cl.content,
                    "Extra content folder, searched before the shipped content (repeatable)")
         ->check(CLI::ExistingDirectory);
     auto* scene =
-        cli.add_option("--scene", cl.scene, "Start from this scene instead of the first one");
+        cli.add_option("--scene", cl.scene, "Start from this scene instead of the first one")
+            ->check(not_empty());
     auto* screenshot =
-        cli.add_option("--screenshot", cl.screenshot, "Write a picture of the window to FILE");
+        cli.add_option("--screenshot", cl.screenshot, "Write a picture of the window to FILE")
+            ->check(not_empty());
     cli.add_option("--at", cl.screenshot_at, "When to take the screenshot, in seconds")
         ->check(seconds_between(0, kLongestRun))
         ->needs(screenshot);
@@ -288,7 +359,8 @@ int main(int argc, char** argv) {
     script->excludes(scene)->excludes(duration)->excludes(autopilot)->excludes(level);
     auto* record = cli.add_option("--record", cl.record,
                                   "Run headless as fast as frames go and write the car's inputs "
-                                  "per frame, the seed and the starting save to FILE");
+                                  "per frame, the seed and the starting save to FILE")
+                       ->check(not_empty());
     auto* replay = cli.add_option("--replay", cl.replay,
                                   "Play a --record FILE back headless in a temporary save "
                                   "folder and print its final state hash")
@@ -322,11 +394,18 @@ int main(int argc, char** argv) {
     }
     cl.shipped = *shipped;
 
+    // Folders that runs killed before they could clean up left behind.
+    for (const std::string_view prefix :
+         {cargame::TempFolder::kQaPrefix, cargame::TempFolder::kReplayPrefix})
+        cargame::TempFolder::remove_stale(prefix);
+
     cargame::register_game_types();
     if (cl.validate_content) return validate_content(cl);
     try {
         if (!cl.replay.empty())
             return cargame::ReplayPlayer::play(cl.replay, content_roots(cl), std::cout, std::cerr);
+        if (!output_files_usable(cl)) return kUsageError;
+        if (!save_folder_usable(cl)) return cl.save_dir.empty() ? 1 : kUsageError;
         if (!cl.script.empty()) return run_script(cl);
         return cl.headless || !cl.record.empty() ? run_demo(cl) : run_game(cl);
     } catch (const std::filesystem::filesystem_error& e) {

@@ -1,11 +1,16 @@
 #include "app/qa_builtin_commands.h"
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/qa_compare.h"
 #include "app/qa_console.h"
 #include "engine/app/application.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/game_object.h"
+#include "engine/core/prefs_file.h"
 #include "engine/ui/button.h"
 
 namespace cargame {
@@ -270,10 +275,32 @@ void foreground(QaConsole& console, const ScriptLine& line) {
     console.say("in the foreground");
 }
 
+// Empty when the save folder's store file holds the store as it stands
+// (no file at all for a store that never held a key); else what is wrong.
+// Read back rather than taken on trust: a failed write only logs.
+std::string unsaved_store(engine::Application& app) {
+    const std::filesystem::path file = engine::PrefsFile(app.options().save_dir).main_path();
+    const engine::PrefsData store = app.prefs().contents();
+    const engine::BoundedFile::Read read =
+        engine::BoundedFile::read(file, engine::PrefsFile::kMaxBytes);
+    if (read.state == engine::BoundedFile::State::Missing && store.empty()) return {};
+    if (!read)
+        return file.string() + " " +
+               engine::BoundedFile::trouble(read, engine::PrefsFile::kMaxBytes, "a save");
+    std::string why;
+    const std::optional<engine::PrefsData> saved = engine::PrefsFile::decode(read.bytes, &why);
+    if (!saved) return file.string() + " is " + why;
+    if (*saved != store) return file.string() + " does not hold the store as it stands";
+    return {};
+}
+
 void quit(QaConsole& console, const ScriptLine& line) {
     no_arguments(line);
     console.app().quit();
-    console.say("quit: the store is flushed");
+    if (const std::string why = unsaved_store(console.app()); !why.empty())
+        console.fail("the store could not be saved: " + why + " (see the log)");
+    else
+        console.say("quit: the store is flushed");
     console.end_script();
 }
 

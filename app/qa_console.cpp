@@ -1,10 +1,10 @@
 #include "app/qa_console.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/app/application.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -33,14 +33,13 @@ void QaConsole::add_root(std::string name, ExpressionEvaluator::RootHandler hand
 }
 
 int QaConsole::run_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log_.say("ERROR: cannot read the script " + path.string());
+    const engine::BoundedFile::Read script = engine::BoundedFile::read(path, kMaxScriptBytes);
+    if (!script) {
+        log_.say("ERROR: the script " + path.string() + " " +
+                 engine::BoundedFile::trouble(script, kMaxScriptBytes, "a script"));
         return kScriptError;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return run(text.str());
+    return run(script.bytes);
 }
 
 int QaConsole::run(std::string_view script) {
@@ -51,8 +50,8 @@ int QaConsole::run(std::string_view script) {
     // A misspelt command stops the script before anything runs.
     for (const ScriptLine& line : lines) {
         if (!has_command(line.command)) {
-            log_.say("line " + std::to_string(line.number) + ": ERROR: unknown command \"" +
-                     line.command + "\" in: " + line.text);
+            log_.say("line " + std::to_string(line.number) + ": ERROR: unknown command " +
+                     quoted(line.command));
             return finish(kScriptError);
         }
     }
@@ -61,18 +60,21 @@ int QaConsole::run(std::string_view script) {
         try {
             execute(line);
         } catch (const ScriptError& e) {
-            log_.say("line " + std::to_string(e.line() ? e.line() : line.number) +
-                     ": ERROR: " + e.what() + "\n  in: " + line.text);
+            say_error(e.line() ? e.line() : line.number, e.what(), line);
             return finish(kScriptError);
         } catch (const std::exception& e) {
-            log_.say("line " + std::to_string(line.number) +
-                     ": ERROR: the console failed: " + e.what() + "\n  in: " + line.text);
+            say_error(line.number, std::string("the console failed: ") + e.what(), line);
             return finish(kScriptError);
         }
         if (ended_) break;
     }
     current_ = nullptr;
     return finish(failures_.empty() ? kPassed : kFailed);
+}
+
+void QaConsole::say_error(int number, const std::string& what, const ScriptLine& line) {
+    log_.say("line " + std::to_string(number) + ": ERROR: " + what);
+    log_.say("  in: " + quoted(line.text));
 }
 
 void QaConsole::execute(const ScriptLine& line) {

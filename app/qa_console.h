@@ -10,6 +10,7 @@
 // stops there. Output: the game's log lines as they happen ("I ...") and one
 // "line N: ..." result per command.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,9 @@ class QaConsole {
     static constexpr int64_t kMaxFrames = 10'000'000;
     // After a load, frames run until the new scene's components have started, at most this many.
     static constexpr int kMaxStartFrames = 60;
+    // The longest shipped script takes 7 KB; a bigger file is no script, and
+    // reading it (a device, a gigabyte) would take the machine's memory first.
+    static constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 
     // Gets the command's line; throws ScriptError for a mistake in it.
     using CommandHandler = std::function<void(const ScriptLine& line)>;
@@ -52,6 +56,8 @@ class QaConsole {
 
     // Runs a script to its end, its `quit` or its first script error; returns the exit code.
     int run(std::string_view script);
+    // A script error, with one line, for what is not a regular file of at
+    // most kMaxScriptBytes.
     int run_file(const std::filesystem::path& path);
 
     // What command handlers work with.
@@ -88,6 +94,8 @@ class QaConsole {
     };
 
     bool scene_started() const;
+    // "line N: ERROR: what", then the line's text, shortened.
+    void say_error(int number, const std::string& what, const ScriptLine& line);
     void execute(const ScriptLine& line);
     int finish(int exit_code);
 

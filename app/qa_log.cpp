@@ -20,7 +20,7 @@ void QaLog::echo(const engine::LogLine& line) {
 
 void QaLog::say(std::string_view line) {
     std::lock_guard lock(mutex_);
-    out_ << line << std::endl;
+    out_ << engine::log_escape(line) << std::endl;
 }
 
 bool QaLog::has(std::optional<engine::LogLevel> level, std::string_view text) const {

@@ -2,7 +2,9 @@
 // The console's view of the game's log: every line is echoed to the output as
 // it happens ("I text", "W text", "E text") and kept for `expect log has`
 // until the next clear. The console's own result lines go through say(), so
-// both kinds keep their order in one stream. Any thread may log.
+// both kinds keep their order in one stream, and say() escapes them as the log
+// escapes its entries: a saved text or a script's own text can never forge a
+// line. Any thread may log.
 
 #include <mutex>
 #include <optional>
@@ -22,7 +24,7 @@ class QaLog {
     QaLog(const QaLog&) = delete;
     QaLog& operator=(const QaLog&) = delete;
 
-    // A line of the console itself (not part of the game's log).
+    // A line of the console itself (not part of the game's log), through log_escape.
     void say(std::string_view line);
 
     // Some kept line of that level (any level when nullopt) contains the text.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/prefs_file.h"
+
 namespace cargame {
 
 namespace {
@@ -29,7 +31,7 @@ std::string_view trim(std::string_view s) {
 }
 
 std::string quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return quoted(std::string(s));
 }
 
 // The end of the double-quoted text that starts at `open`: the index of the
@@ -309,7 +311,7 @@ double parse_amount(std::string_view text, std::string_view what) {
 
 std::string parse_quoted(std::string_view text) {
     if (text.size() < 2 || text.front() != '"' || closing_quote(text, 0) != text.size() - 1)
-        throw ScriptError("expected one text in double quotes: " + std::string(text));
+        throw ScriptError("expected one text in double quotes: " + quote(text));
     std::string out;
     for (size_t i = 1; i + 1 < text.size(); ++i) {
         if (text[i] != '\\') {
@@ -331,7 +333,7 @@ std::string parse_quoted(std::string_view text) {
                 break;
             default:
                 throw ScriptError(std::string("unknown escape \\") + text[i] + " in " +
-                                  std::string(text));
+                                  quote(text));
         }
     }
     return out;
@@ -346,7 +348,7 @@ std::string strip_quotes(std::string_view text) {
 std::string parse_line_text(std::string_view text) {
     if (text.starts_with('"') && (text.size() < 2 || !text.ends_with('"')))
         throw ScriptError("a text that starts with a double quote must end with one: " +
-                          std::string(text));
+                          quote(text));
     return strip_quotes(text);
 }
 
@@ -494,7 +496,7 @@ CallRequest parse_call(std::string_view args) {
 }
 
 std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return engine::PrefsFile::quoted_for_log(text);
 }
 
 }  // namespace cargame

@@ -139,7 +139,9 @@ struct CallRequest {
 
 CallRequest parse_call(std::string_view args);
 
-// The text in double quotes, as scripts write it.
+// The text for a message: in double quotes, escaped (\" \\ \n...) as scripts
+// write it and the log quotes keys, and cut short after a few dozen bytes, so
+// a long or hostile text from a script or a save stays one short line.
 std::string quoted(const std::string& text);
 
 }  // namespace cargame

@@ -1,13 +1,13 @@
 #include "app/replay_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/bounded_file.h"
+#include "engine/core/safe_file.h"
 
 namespace cargame {
 
@@ -81,7 +81,7 @@ engine::PrefsData read_store(const Json& doc) {
     if (!save.is_object()) refuse_replay("start_save", "not an object");
     engine::PrefsData data;
     for (const auto& [key, value] : save.items()) {
-        const std::string at = "start_save." + key;
+        const std::string at = "start_save." + engine::PrefsFile::quoted_for_log(key);
         if (value.is_string())
             data[key] = value.get<std::string>();
         else if (value.is_number_integer())
@@ -220,51 +220,40 @@ std::optional<ReplayFile> ReplayFile::from_json(const Json& doc, std::string* wh
 }
 
 bool ReplayFile::write(const std::filesystem::path& path, std::string* why) const {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        // Texts of the store and object paths are UTF-8 already; a stray
-        // byte is replaced rather than thrown over.
-        out << to_json().dump(1, ' ', false, Json::error_handler_t::replace) << '\n';
-        out.close();
-        if (!out) {
-            if (why) *why = "cannot write " + temp.string();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
+    // Texts of the store and object paths are UTF-8 already; a stray byte is
+    // replaced rather than thrown over.
+    const std::string text = to_json().dump(1, ' ', false, Json::error_handler_t::replace) + '\n';
+    if (text.size() > kMaxBytes) {
         if (why)
-            *why = "cannot move " + temp.string() + " to " + path.string() + ": " + error.message();
-        std::filesystem::remove(temp, error);
+            *why = "the " + std::to_string(frames.size()) + " frames take " +
+                   std::to_string(text.size()) + " bytes, more than the " +
+                   engine::BoundedFile::size_text(kMaxBytes) +
+                   " a replay may take: record a shorter run";
         return false;
     }
-    return true;
+    return engine::SafeFile::replace(path, text, why);
 }
 
 std::optional<ReplayFile> ReplayFile::read(const std::filesystem::path& path, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (why) *why = "cannot open " + path.string();
+    const engine::BoundedFile::Read bytes = engine::BoundedFile::read(path, kMaxBytes);
+    if (!bytes) {
+        if (why)
+            *why = path.string() + " " + engine::BoundedFile::trouble(bytes, kMaxBytes, "a replay");
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        if (why) *why = "cannot read " + path.string();
-        return std::nullopt;
-    }
-    const Json doc = Json::parse(bytes.str(), nullptr, false);
+    std::optional<ReplayFile> file = parse(bytes.bytes, why);
+    if (!file && why) *why = path.string() + " " + *why;
+    return file;
+}
+
+std::optional<ReplayFile> ReplayFile::parse(std::string_view bytes, std::string* why) {
+    const Json doc = Json::parse(bytes, nullptr, false);
     if (doc.is_discarded()) {
-        if (why) *why = path.string() + " is not a JSON document";
+        if (why) *why = "is not a JSON document";
         return std::nullopt;
     }
     std::optional<ReplayFile> file = from_json(doc, why);
-    if (!file && why) *why = path.string() + ": " + *why;
+    if (!file && why) *why = "is refused: " + *why;
     return file;
 }
 

@@ -18,6 +18,7 @@
 // Numbers are written as doubles, which hold every float exactly, so the
 // inputs read back bit for bit.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,11 @@ class ReplayFile {
     static constexpr double kShortestFrameStep = 1e-4;
     static constexpr double kLongestFrameStep = 1.0;
     static constexpr int kLastLevel = 9;
+    // A frame takes about 110 bytes, so this is some ten minutes of driving at
+    // 60 frames a second, where a level takes one to three; the worst file
+    // under it (nested brackets) parses within 200 MB, where a gigabyte of
+    // text took five.
+    static constexpr size_t kMaxBytes = size_t{4} << 20;
 
     // The player's car's inputs, as its next physics steps use them.
     struct CarInputs {
@@ -71,10 +77,16 @@ class ReplayFile {
     static std::optional<ReplayFile> from_json(const nlohmann::json& doc, std::string* why);
 
     // Through a temporary beside the file, so a failed write leaves any
-    // earlier file as it was. False with *why on failure.
+    // earlier file as it was, and never through a link planted at either
+    // name. False with *why on failure, and for a recording over kMaxBytes,
+    // which could not be read back.
     bool write(const std::filesystem::path& path, std::string* why) const;
-    // Nothing, with *why, for a file that cannot be read, parsed or played.
+    // Nothing, with *why, for a file that cannot be read, parsed or played;
+    // what is not a regular file of at most kMaxBytes is refused unread.
     static std::optional<ReplayFile> read(const std::filesystem::path& path, std::string* why);
+    // The document in `bytes`; nothing, with *why worded to follow the
+    // file's name ("is not a JSON document", "is refused: frames[3]: ...").
+    static std::optional<ReplayFile> parse(std::string_view bytes, std::string* why);
 };
 
 }  // namespace cargame

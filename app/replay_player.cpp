@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs_file.h"
 #include "engine/core/scene.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/ui/button.h"
@@ -44,7 +45,7 @@ int ReplayPlayer::play(const std::filesystem::path& path,
         return kUnplayable;
     }
     // Declared first so it outlives the store that lives in it.
-    const TempFolder save("cargame-replay-");
+    const TempFolder save(TempFolder::kReplayPrefix);
     if (!engine::PrefsFile(save.path()).write(file->start_save)) {
         err << "cargame: --replay: cannot write the starting save into " << save.path().string()
             << '\n';
@@ -60,9 +61,9 @@ int ReplayPlayer::play(const std::filesystem::path& path,
     if (!app.load_content() && file->scene.empty()) return 1;
     // The name only ever reaches the loader once the content is known to hold it.
     if (!file->scene.empty() && !app.content().knows_scene(file->scene)) {
-        err << "cargame: --replay: " << engine::log_escape(path.string())
-            << ": the recorded scene \"" << engine::log_escape(file->scene)
-            << "\" is not one of the content's scenes\n";
+        err << "cargame: --replay: " << engine::log_escape(path.string()) << ": the recorded scene "
+            << engine::PrefsFile::quoted_for_log(file->scene)
+            << " is not one of the content's scenes\n";
         return kUnplayable;
     }
     ReplayPlayer player(app, *file);
@@ -105,8 +106,8 @@ void ReplayPlayer::press(const std::string& path, size_t frame) {
     engine::GameObject* object = app_.world().find_path(path);
     auto* button = object ? object->get_component<engine::Button>() : nullptr;
     if (button && button->click()) return;
-    engine::Log::error(frame_name(frame) + ": the recorded button " + path +
-                       " is not there to be pressed");
+    engine::Log::error(frame_name(frame) + ": the recorded button " +
+                       engine::PrefsFile::quoted_for_log(path) + " is not there to be pressed");
     off_course_ = true;
 }
 

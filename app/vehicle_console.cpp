@@ -46,13 +46,14 @@ float number_argument(std::string_view text, const char* what) {
 float input_argument(std::string_view text, const char* what) {
     const float v = number_argument(text, what);
     if (v < -1 || v > 1)
-        throw ScriptError(std::string(what) + " goes from -1 to 1, not " + std::string(text));
+        throw ScriptError(std::string(what) + " goes from -1 to 1, not " +
+                          quoted(std::string(text)));
     return v;
 }
 
 void nothing_after(TermReader& reader) {
     if (!reader.at_end())
-        throw ScriptError("unexpected \"" + std::string(reader.rest()) + "\" at the end");
+        throw ScriptError("unexpected " + quoted(std::string(reader.rest())) + " at the end");
 }
 
 // ---- car ----

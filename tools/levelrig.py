@@ -7,20 +7,11 @@ text changes. Python standard library only."""
 import json
 import math
 import os
+import sys
 
+from cars import CARS, ROOT
 from citykit import audio, binding, box_collider, button, cube, label, obj, panel, rect, renderer, vec
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-# The five cars as the prefabs build them: collider size, height of the
-# origin above the road at rest, wheel positions and radius.
-CARS = [
-    {"size": (1.82, 1.125, 3.78), "centre_y": 0.7125, "rest": 0.233, "wheels": (0.78, 1.2, -1.2), "radius": 0.33},
-    {"size": (1.9, 1.055, 4.68), "centre_y": 0.6725, "rest": 0.243, "wheels": (0.82, 1.45, -1.45), "radius": 0.34},
-    {"size": (2.02, 1.5, 4.68), "centre_y": 0.95, "rest": 0.323, "wheels": (0.88, 1.45, -1.45), "radius": 0.42},
-    {"size": (1.98, 0.825, 4.38), "centre_y": 0.5375, "rest": 0.233, "wheels": (0.86, 1.4, -1.35), "radius": 0.33},
-    {"size": (1.98, 1.375, 5.28), "centre_y": 0.8875, "rest": 0.303, "wheels": (0.86, 1.75, -1.55), "radius": 0.4},
-]
 SWITCHERS = ["cameraswitcher", "cameraswitcher1", "cameraswitcher2", "cameraswitcher3", "cameraswitcher4"]
 MANAGER = "/Manager"
 CANVAS = "/Canvas"
@@ -59,7 +50,7 @@ def parked_car_parts(model, paint):
     parts = [obj("Body", components=[renderer("car%d" % model, paint, "parked_windows", "car_lights", "car_trim")])]
     for wname, x, z in (("FL", -wx, wf), ("FR", wx, wf), ("RL", -wx, wr), ("RR", wx, wr)):
         d = car["radius"] * 2
-        parts.append(obj(wname, position=(x, car["radius"] - car["rest"], z), scale=(0.254, d, d), components=[renderer("wheel", "tyre", "car%d_rims" % model)]))
+        parts.append(obj(wname, position=(x, car["radius"] - car["rest"], z), scale=(car["tyre"], d, d), components=[renderer("wheel", "tyre", "car%d_rims" % model)]))
     return parts
 
 
@@ -107,6 +98,9 @@ def look_rotation(offset, look_y=0.8):
 # The view ends where the fog does: what lies beyond would still cost a
 # software rasteriser its depth tests.
 FAR = 210
+# The driving camera's near view, metres behind the car and above it, as
+# the game's view buttons and mode managers set it (the cameraas component).
+CAMERA_DISTANCE, CAMERA_HEIGHT = 7, 1.2
 
 
 def camera(name, position, rotation, depth, active=False, fov=60, far=FAR):
@@ -436,7 +430,7 @@ def scene_rig(manager, manager_type, starts, levels, town_objects, colliders, st
             "Driving Camera",
             components=[
                 {"type": "Camera", "fields": {"field_of_view": 60, "near": 0.2, "far": FAR}},
-                {"type": "VehicleCamera", "fields": {"distance": 7, "height": 1.2}},
+                {"type": "VehicleCamera", "fields": {"distance": CAMERA_DISTANCE, "height": CAMERA_HEIGHT}},
             ],
         )
     )
@@ -525,6 +519,14 @@ class Output:
 
     def json(self, path, data):
         self.text(path, json.dumps(data, indent=1) + "\n")
+
+    def status(self):
+        """The tool's exit status: 1 when checking found files out of date,
+        which it names."""
+        if not self.stale:
+            return 0
+        print("out of date (run %s): %s" % (self.tool, ", ".join(self.stale)), file=sys.stderr)
+        return 1
 
     def mesh(self, path, mesh):
         self.text(path, mesh.obj_text(self.tool))

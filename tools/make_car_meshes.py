@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
-"""Makes content/meshes/car0.obj .. car4.obj (or into the folder given as the
-first argument): the five low-poly cars, a hatchback, a sedan, an SUV, a
-sports coupe and a pickup.
+"""Makes content/meshes/car0.obj .. car4.obj: the five low-poly cars, a
+hatchback, a sedan, an SUV, a sports coupe and a pickup; and the measures of
+the car prefabs that follow from each car's shape: the body's box collider
+(the body's bounds), the wheels' places, radius and tyre width, the contact
+shadow and the checkpoint effect. The rest of each prefab is written by hand
+(and its plates by make_garage.py); this tool sets only those fields.
+
+    python3 tools/make_car_meshes.py            write the files
+    python3 tools/make_car_meshes.py --check    exit 1 if a file is not what it makes
 
 Each car is modelled in its own space, as the prefab's root sees it: X to the
 right, Y up, Z forward, the wheel centres at Y = 0 and the axles where the
@@ -16,18 +22,19 @@ projection, so a paint pattern covers every panel (see body_uv).
 Faces are flat shaded, wound counter-clockwise from outside. Standard library
 only; the output is the same on every run."""
 
+import argparse
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from cars import child, fields, prefab_path, read_json, rest_height  # noqa: E402
 from citykit import obj_text, rnd  # noqa: E402
+from levelrig import Output  # noqa: E402
 
+TOOL = "tools/make_car_meshes.py"
 MATERIALS = ["body", "windows", "lights", "trim"]
-# The wheel centre sits this much above the root at rest (the suspension's
-# sag under the car's weight), so the arches are centred there.
-WHEEL_REST_RISE = 0.1
 ARCH_GAP = 0.06  # between tyre and arch
 CHAMFER = 0.04
 ARCH_SIDES = 8
@@ -37,7 +44,7 @@ PAINT_TILE = 2.0
 # Per car: the name the showroom gives it (it must say what the model is), the
 # lower body's side profile as (z, y) points from the front bumper's top over
 # the top to the rear, the cabin, and the car's widths.
-# Heights and lengths follow the prefab's wheel positions and sizes.
+# The prefab's collider, wheels and shadow are made from these.
 CARS = {
     "car0": {  # hatchback: short, tall rear that drops nearly straight
         "name": "HATCH",
@@ -136,17 +143,21 @@ class Mesh:
         for face in sides:
             self.quad(material, *face, sub(scale(add(face[0], face[2]), 0.5), centre))
 
-    def write(self, path, name):
+    def text(self, name):
         """Faces are kept with their cross product outwards; in the file,
         mirrored, that is counter-clockwise from outside."""
-        header = "# %s: made by tools/make_car_meshes.py; edit the tool, not this file" % name
+        header = "# %s: made by %s; edit the tool, not this file" % (name, TOOL)
         faces = []
         for m in MATERIALS:
             for a, b, c in self.faces[m]:
                 uvs = body_uv(a, b, c) if m == "body" else (None, None, None)
                 faces.append((m, list(zip((a, b, c), uvs))))
-        with open(path, "w", newline="\n") as out:
-            out.write(obj_text(header, faces, digits=4))
+        return obj_text(header, faces, digits=4)
+
+    def bounds(self):
+        """The lowest and the highest corner of the box round every face."""
+        points = [p for faces in self.faces.values() for face in faces for p in face]
+        return tuple(tuple(pick(p[axis] for p in points) for axis in range(3)) for pick in (min, max))
 
 
 # Per dominant normal axis and side: the (u, v) of a point, in metres, so the
@@ -225,23 +236,24 @@ def triangulate(poly):
     return triangles
 
 
-def side_profile(car):
+def side_profile(car, rise):
     """The lower body's outline in (z, y), counter-clockwise seen with z to
     the right: the top from the front, then the bottom from the rear with an
-    arch over each axle."""
+    arch over each axle, centred `rise` above the root, where the wheel
+    centres stand at rest."""
     bottom = car["bottom"]
     top = car["top"]
     front_z, rear_z = top[0][0], top[-1][0]
     radius = car["wheel_radius"] + ARCH_GAP
     bottom_pts = [(rear_z, bottom + 0.08), (rear_z + 0.1, bottom)]
     for axle in sorted(car["axles"]):
-        rise = bottom - WHEEL_REST_RISE
-        half = math.sqrt(radius * radius - rise * rise)
-        start = math.atan2(rise, -half)
-        end = math.atan2(rise, half)
+        above = bottom - rise
+        half = math.sqrt(radius * radius - above * above)
+        start = math.atan2(above, -half)
+        end = math.atan2(above, half)
         for s in range(ARCH_SIDES + 1):
             angle = start + (end - start) * s / ARCH_SIDES
-            bottom_pts.append((axle + radius * math.cos(angle), WHEEL_REST_RISE + radius * math.sin(angle)))
+            bottom_pts.append((axle + radius * math.cos(angle), rise + radius * math.sin(angle)))
     bottom_pts += [(front_z - 0.1, bottom), (front_z, bottom + 0.08)]
     outline = bottom_pts + top
     if signed_area(outline) < 0:
@@ -346,9 +358,11 @@ def lights_and_trim(mesh, car):
         mesh.box("trim", (x0, bottom, rear_axle + radius + 0.02), (x1, bottom + 0.1, front_axle - radius - 0.02))
 
 
-def make_car(car):
+def make_car(car, rest):
+    """The car's mesh; `rest` is its origin's height above the road at rest."""
     mesh = Mesh()
-    extrude(mesh, "body", side_profile(car), car["width"] / 2, CHAMFER)
+    # At rest the suspension holds the wheel centres a wheel radius above the road.
+    extrude(mesh, "body", side_profile(car, car["wheel_radius"] - rest), car["width"] / 2, CHAMFER)
     cabin(mesh, car)
     if "bed" in car:
         bed(mesh, car)
@@ -356,13 +370,68 @@ def make_car(car):
     return mesh
 
 
+# The wheels stand this far in from the body's side.
+TRACK_INSET = 0.12
+# The contact shadow: this far above the road, reaching this much past the
+# body across and along it, on the 10 m plane mesh.
+SHADOW_LIFT = 0.02
+SHADOW_REACH = (1.15, 1.08)
+PLANE_SIZE = 10
+# The checkpoint effect's ring reaches this far past the car's ends.
+CHECKPOINT_REACH = 1.42
+
+
+def num(v, digits=3):
+    """A number as the prefabs write it: whole numbers without a point."""
+    r = rnd(v, digits)
+    return int(r) if r == int(r) else r
+
+
+def nums(values, digits=3):
+    return [num(v, digits) for v in values]
+
+
+def wheel_places(car):
+    x = car["width"] / 2 - TRACK_INSET
+    front, rear = max(car["axles"]), min(car["axles"])
+    return {"FrontLeft": (-x, front), "FrontRight": (x, front), "RearLeft": (-x, rear), "RearRight": (x, rear)}
+
+
+def measure_prefab(prefab, car, mesh, rest):
+    """Sets the prefab's fields that follow from the car's shape and its
+    rest height; everything else in it is kept."""
+    lo, hi = mesh.bounds()
+    size = [h - l for l, h in zip(lo, hi)]
+    collider = fields(child(prefab, "Body"), "BoxCollider")
+    collider["size"] = nums(size, 4)
+    collider["center"] = nums([(l + h) / 2 for l, h in zip(lo, hi)], 4)
+    radius = car["wheel_radius"]
+    fields(prefab, "VehicleController")["wheel_radius"] = radius
+    places = wheel_places(car)
+    for wheel in child(prefab, "Wheels")["children"]:
+        x, z = places[wheel["name"]]
+        wheel["position"] = nums([x, 0, z])
+        wheel["scale"] = nums([0.22 + 0.1 * radius, 2 * radius, 2 * radius])
+    shadow = child(prefab, "ContactShadow")
+    shadow["position"] = nums([0, SHADOW_LIFT - rest, 0])
+    shadow["scale"] = nums([size[0] * SHADOW_REACH[0] / PLANE_SIZE, 1, size[2] * SHADOW_REACH[1] / PLANE_SIZE])
+    effect = child(prefab, "CheckpointEffect")
+    effect["scale"][2] = num(size[2] + CHECKPOINT_REACH, 2)
+    return prefab
+
+
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "meshes")
-    os.makedirs(folder, exist_ok=True)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    out = Output(parser.parse_args().check, TOOL)
     for name, car in sorted(CARS.items()):
-        make_car(car).write(os.path.join(folder, name + ".obj"), name)
+        index = int(name[len("car"):])
+        rest = rest_height(index)
+        mesh = make_car(car, rest)
+        out.text("content/meshes/%s.obj" % name, mesh.text(name))
+        out.json(prefab_path(index), measure_prefab(read_json(prefab_path(index)), car, mesh, rest))
+    return out.status()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -12,7 +12,6 @@ again changes nothing else. Standard library only.
 """
 
 import argparse
-import json
 import os
 import sys
 
@@ -20,7 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import garage as g  # noqa: E402
 from citykit import binding, button, label, obj, panel, rect, renderer  # noqa: E402
-from levelrig import CARS, ROOT, Output  # noqa: E402
+from cars import CARS, prefab_path, read_json  # noqa: E402
+from levelrig import Output  # noqa: E402
 
 TOOL = "tools/make_garage.py"
 MENU = "/Menu#MenuController"
@@ -445,11 +445,6 @@ def material(colour, texture=None):
     return m
 
 
-def read_json(path):
-    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-        return json.load(f)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
@@ -457,8 +452,7 @@ def main():
     out.json("content/prefabs/car_looks.json", g.car_looks())
     out.json("content/prefabs/car_plates.json", g.car_plates())
     for car in range(g.CAR_COUNT):
-        path = "content/prefabs/car%d.json" % car
-        out.json(path, car_prefab(read_json(path), car))
+        out.json(prefab_path(car), car_prefab(read_json(prefab_path(car)), car))
         out.json("content/materials/car%d_body.json" % car, material(g.BODY[g.BODY_FACTORY[car]]))
         out.json("content/materials/car%d_rims.json" % car, material(g.RIMS[0], g.RIM_DESIGNS[0]))
     out.json("content/materials/plate.json", material((1, 1, 1, 1), "plate_white"))
@@ -466,10 +460,7 @@ def main():
     for k, design in enumerate(g.RIM_DESIGNS):
         out.json("content/materials/shop_rim_%d.json" % k, material(g.RIMS[0], design))
     out.json("content/scenes/MainMenu.json", main_menu(read_json("content/scenes/MainMenu.json")))
-    if out.stale:
-        print("out of date: " + ", ".join(out.stale))
-        return 1
-    return 0
+    return out.status()
 
 
 if __name__ == "__main__":

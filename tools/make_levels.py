@@ -242,8 +242,7 @@ def main():
     lessons = school.build(out, TOOL, town_meshes)
 
     out.leftovers("content/meshes", ("city_", "free_", "lot_", "school_"))
-    if out.stale:
-        print("out of date (run %s): %s" % (TOOL, ", ".join(out.stale)), file=sys.stderr)
+    if out.status():
         return 1
     if not args.check:
         for k, route in enumerate(routes):

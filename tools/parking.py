@@ -12,7 +12,8 @@ barriers 1 m. Python standard library only."""
 import math
 
 from citykit import audio, box_collider, cube, heading_of, label, obj, rect, renderer, vec
-from levelrig import CARS, PARKED_PAINT, Style, barrier_parts, cone_renderer, guide_object, manager_fields, parked_car_parts, scene_rig, view_components
+from cars import CARS
+from levelrig import CAMERA_DISTANCE, PARKED_PAINT, Style, barrier_parts, cone_renderer, guide_object, manager_fields, parked_car_parts, scene_rig, view_components
 from route import arc, reverse_s
 from town import KERB, Town
 
@@ -343,9 +344,9 @@ class Challenge:
         self.moves = []
 
     def begin(self, point, heading):
-        # The driving camera, 7 m behind, must be over the lot, not in its hedge.
+        # The driving camera behind the car must be over the lot, not in its hedge.
         h = math.radians(heading)
-        behind = (point[0] - 7.5 * math.sin(h), point[1] - 7.5 * math.cos(h))
+        behind = (point[0] - CAMERA_DISTANCE * math.sin(h), point[1] - CAMERA_DISTANCE * math.cos(h))
         inside = WEST_LANE[0] + 0.5 <= behind[0] <= EAST_LANE[1] - 0.5 and LOT_Z[0] + 0.5 <= behind[1] <= LOT_Z[1] - 0.5
         assert inside, "challenge %d starts too close to the lot's edge" % self.index
         self.start, self.heading = point, heading

@@ -60,6 +60,8 @@ void Application::boot() {
 
 void Application::tick(double real_dt) {
     world_.tick(real_dt);
+    // Between frames no operation is halfway: the background saver may write this.
+    prefs_->publish();
     flush_if_quitting();
 }
 

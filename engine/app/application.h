@@ -36,7 +36,8 @@ class Application {
     bool load_content();
     // Starts from the first scene of the build list, as at launch.
     void boot();
-    // One frame of `real_dt` seconds.
+    // One frame of `real_dt` seconds; its end hands the save store, whole, to
+    // the store's background saver.
     void tick(double real_dt);
     // Frames of the fixed step covering `seconds` of real time.
     void run_for(double seconds);

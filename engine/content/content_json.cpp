@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <type_traits>
 #include <vector>
 
 #include "engine/content/content_report.h"
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -137,14 +136,13 @@ std::optional<Json> parse_content_json(std::string_view text, const std::string&
 
 std::optional<Json> read_content_json(const std::filesystem::path& path, const std::string& file,
                                       ContentReport& report) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        report.error(file, "", "cannot read the file");
+    const BoundedFile::Read read = BoundedFile::read(path, kMaxContentFileBytes);
+    if (!read) {
+        report.add_line(file + " " +
+                        BoundedFile::trouble(read, kMaxContentFileBytes, "a content file"));
         return std::nullopt;
     }
-    return parse_content_json(text.str(), file, report);
+    return parse_content_json(read.bytes, file, report);
 }
 
 std::string found(const Json& value) {

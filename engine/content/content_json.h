@@ -2,6 +2,7 @@
 // JSON as content files use it: parsing with file:line:column errors and
 // repeated keys refused, plus the shape checks every reader of content needs.
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +16,11 @@ class ContentReport;
 // Objects keep their keys in file order, so problems are reported in the
 // order a reader meets them.
 using Json = nlohmann::ordered_json;
+
+// The largest shipped scene (the menu, with every car and shop item) is about
+// 1.4 MB; a scene, prefab or build list may be ten times that, and a larger
+// file is refused before it is read.
+constexpr size_t kMaxContentFileBytes = size_t{16} * 1024 * 1024;
 
 // The document, or nullopt after reporting why it is not JSON.
 std::optional<Json> parse_content_json(std::string_view text, const std::string& file,

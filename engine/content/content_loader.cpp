@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/content/asset_validator.h"
+#include "engine/content/content_files.h"
 #include "engine/content/content_json.h"
 #include "engine/content/content_report.h"
 #include "engine/content/prefab_expander.h"
@@ -13,10 +15,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string shown(const fs::path& p) {
-    return p.lexically_normal().generic_string();
-}
 
 // Scene and prefab names come from content and from script lines; as file
 // names they must not leave the content folders.
@@ -33,15 +31,6 @@ bool safe_name(const std::string& name, const char* what, std::string* why) {
 bool is_file(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
-}
-
-std::vector<fs::path> json_files(const fs::path& dir) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && is_file(it->path())) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 }  // namespace
@@ -80,7 +69,7 @@ std::optional<ContentLoader::BuildList> ContentLoader::read_build_list(
         report.add_line("no content folder is given, so there is no build list");
         return std::nullopt;
     }
-    const std::string file = shown(build_file());
+    const std::string file = shown_path(build_file());
     if (!is_file(build_file())) {
         report.error(file, "", "the build list is missing");
         return std::nullopt;
@@ -154,7 +143,7 @@ std::unique_ptr<Scene> ContentLoader::build_located_scene(const std::string& nam
     if (!found) {
         std::string folders;
         for (const fs::path& root : roots_)
-            folders += (folders.empty() ? "" : ", ") + shown(root / "scenes");
+            folders += (folders.empty() ? "" : ", ") + shown_path(root / "scenes");
         report.add_line("no scene named \"" + name + "\" in " +
                         (folders.empty() ? "no content folder" : folders));
         return nullptr;
@@ -170,11 +159,11 @@ std::unique_ptr<Scene> ContentLoader::build_located_scene(const std::string& nam
         }
         if (std::find(build_list_.begin(), build_list_.end(), name) == build_list_.end()) {
             report.add_line("scene \"" + name + "\" is not in the build list " +
-                            shown(build_file()));
+                            shown_path(build_file()));
             return nullptr;
         }
     }
-    const std::string file = shown(found->path);
+    const std::string file = shown_path(found->path);
     std::optional<Json> doc = read_content_json(found->path, file, report);
     if (!doc) return nullptr;
     PrefabCache prefabs;
@@ -196,8 +185,8 @@ std::unique_ptr<Scene> ContentLoader::build_scene_from_text(const std::string& n
 
 std::unique_ptr<Scene> ContentLoader::build_scene_json(const std::string& name, const Json& doc,
                                                        const std::string& file,
-                                                       PrefabCache& prefabs,
-                                                       ContentReport& report) const {
+                                                       PrefabCache& prefabs, ContentReport& report,
+                                                       const AssetValidator* assets) const {
     const size_t before = report.problems();
     PrefabExpander expander(
         [&](const std::string& prefab, std::string* why) {
@@ -205,6 +194,7 @@ std::unique_ptr<Scene> ContentLoader::build_scene_json(const std::string& name, 
         },
         report);
     const std::vector<ObjectPlan> roots = expander.expand_scene(doc, file);
+    if (assets) assets->check_meshes(roots, report);
     auto scene = std::make_unique<Scene>(name);
     SceneBuilder(*scene, report).build(roots, nullptr);
     if (report.problems() != before) return nullptr;
@@ -237,7 +227,8 @@ GameObject* ContentLoader::instantiate_into(const std::string& name, Scene& scen
 }
 
 GameObject* ContentLoader::place_prefab(const PrefabFile& prefab, Scene& scene, GameObject* parent,
-                                        PrefabCache& prefabs, ContentReport& report) const {
+                                        PrefabCache& prefabs, ContentReport& report,
+                                        const AssetValidator* assets) const {
     const size_t before = report.problems();
     PrefabExpander expander(
         [&](const std::string& name, std::string* why) {
@@ -248,6 +239,7 @@ GameObject* ContentLoader::place_prefab(const PrefabFile& prefab, Scene& scene, 
     if (!plan || report.problems() != before) return nullptr;
     std::vector<ObjectPlan> plans;
     plans.push_back(std::move(*plan));
+    if (assets) assets->check_meshes(plans, report);
     {
         // Built aside first: a broken prefab must leave nothing in the scene.
         Scene trial(scene.name());
@@ -264,7 +256,7 @@ const PrefabFile* ContentLoader::find_prefab(const std::string& name, PrefabCach
     if (cached == prefabs.end()) {
         CachedPrefab entry;
         if (std::optional<Located> found = locate("prefabs", name)) {
-            const std::string file = shown(found->path);
+            const std::string file = shown_path(found->path);
             if (std::optional<Json> doc = read_content_json(found->path, file, report))
                 entry.file = std::make_unique<PrefabFile>(PrefabFile{name, file, std::move(*doc)});
             else
@@ -292,23 +284,25 @@ std::vector<std::string> ContentLoader::validate_all() const {
         for (const std::string& name : list->scenes) {
             const fs::path scene = roots_.back() / "scenes" / (name + ".json");
             if (!is_file(scene))
-                report.error(shown(build_file()), "scenes",
-                             "\"" + name + "\" has no scene file " + shown(scene));
+                report.error(shown_path(build_file()), "scenes",
+                             "\"" + name + "\" has no scene file " + shown_path(scene));
         }
     PrefabCache prefabs;
+    const AssetValidator assets(roots_);
     for (size_t i = 0; i < roots_.size(); ++i) {
-        validate_folder(i, "scenes", prefabs, report);
-        validate_folder(i, "prefabs", prefabs, report);
+        validate_folder(i, "scenes", prefabs, assets, report);
+        validate_folder(i, "prefabs", prefabs, assets, report);
     }
+    assets.check_files(report);
     return report.lines();
 }
 
 void ContentLoader::validate_folder(size_t root, const char* folder, PrefabCache& prefabs,
-                                    ContentReport& report) const {
+                                    const AssetValidator& assets, ContentReport& report) const {
     const bool scenes = std::string(folder) == "scenes";
-    for (const fs::path& path : json_files(roots_[root] / folder)) {
+    for (const fs::path& path : content_files(roots_[root] / folder, {".json"})) {
         const std::string name = path.stem().string();
-        const std::string file = shown(path);
+        const std::string file = shown_path(path);
         std::string why;
         if (!safe_name(name, scenes ? "scene" : "prefab", &why)) {
             report.error(file, "", why);
@@ -317,11 +311,11 @@ void ContentLoader::validate_folder(size_t root, const char* folder, PrefabCache
         std::optional<Json> doc = read_content_json(path, file, report);
         if (!doc) continue;
         if (scenes) {
-            build_scene_json(name, *doc, file, prefabs, report);
+            build_scene_json(name, *doc, file, prefabs, report, &assets);
         } else {
             Scene scratch("validate " + name);
-            place_prefab(PrefabFile{name, file, std::move(*doc)}, scratch, nullptr, prefabs,
-                         report);
+            place_prefab(PrefabFile{name, file, std::move(*doc)}, scratch, nullptr, prefabs, report,
+                         &assets);
         }
     }
 }

@@ -44,6 +44,7 @@
 
 namespace engine {
 
+class AssetValidator;
 class ContentReport;
 class GameObject;
 class Scene;
@@ -76,8 +77,10 @@ class ContentLoader {
     // For SceneManager::set_source; the loader must outlive the manager's use of it.
     SceneSource source();
 
-    // Builds every scene and prefab of every root without keeping them and
-    // checks the build list; the error lines, empty when all is well. Logs nothing.
+    // Builds every scene and prefab of every root without keeping them,
+    // checks the build list, every mesh and image file and the meshes the
+    // renderers name (AssetValidator); the error lines, empty when all is
+    // well. Logs nothing.
     std::vector<std::string> validate_all() const;
 
   private:
@@ -101,17 +104,20 @@ class ContentLoader {
     std::optional<Located> locate(const char* folder, const std::string& name) const;
     std::filesystem::path build_file() const;
     std::unique_ptr<Scene> build_located_scene(const std::string& name, ContentReport& report);
+    // With `assets`, the meshes the trees name are checked too (the validator).
     std::unique_ptr<Scene> build_scene_json(const std::string& name, const Json& doc,
                                             const std::string& file, PrefabCache& prefabs,
-                                            ContentReport& report) const;
+                                            ContentReport& report,
+                                            const AssetValidator* assets = nullptr) const;
     GameObject* instantiate_into(const std::string& name, Scene& scene, GameObject* parent,
                                  ContentReport& report) const;
     GameObject* place_prefab(const PrefabFile& prefab, Scene& scene, GameObject* parent,
-                             PrefabCache& prefabs, ContentReport& report) const;
+                             PrefabCache& prefabs, ContentReport& report,
+                             const AssetValidator* assets = nullptr) const;
     const PrefabFile* find_prefab(const std::string& name, PrefabCache& prefabs,
                                   ContentReport& report, std::string* why) const;
     void validate_folder(size_t root, const char* folder, PrefabCache& prefabs,
-                         ContentReport& report) const;
+                         const AssetValidator& assets, ContentReport& report) const;
 
     std::vector<std::filesystem::path> roots_;
     std::string first_scene_;

@@ -14,6 +14,7 @@ void AssetLibrary::set_loader(const std::string& kind, Loader loader) {
 Asset* AssetLibrary::find(const std::string& kind, const std::string& name) {
     auto key = std::make_pair(kind, name);
     if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
+    if (unreadable_.contains(key)) return nullptr;
     auto loader = loaders_.find(kind);
     if (loader == loaders_.end()) return nullptr;
     std::unique_ptr<Asset> asset = loader->second(name);
@@ -34,9 +35,18 @@ Asset* AssetLibrary::add(std::unique_ptr<Asset> asset) {
     return raw;
 }
 
+void AssetLibrary::mark_unreadable(const std::string& kind, const std::string& name) {
+    unreadable_.emplace(kind, name);
+}
+
+bool AssetLibrary::unreadable(const std::string& kind, const std::string& name) const {
+    return unreadable_.contains({kind, name});
+}
+
 void AssetLibrary::clear() {
     assets_.clear();
     unnamed_.clear();
+    unreadable_.clear();
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,12 +38,18 @@ class AssetLibrary {
     Asset* find(const std::string& kind, const std::string& name);
     // Adds an asset made by code (tests, per-renderer copies); the library owns it.
     Asset* add(std::unique_ptr<Asset> asset);
+    // A loader that finds an asset's file but cannot use it (an image that
+    // does not decode) marks the name once it has said why: find no longer
+    // reads it, and what names it goes without it rather than failing whole.
+    void mark_unreadable(const std::string& kind, const std::string& name);
+    bool unreadable(const std::string& kind, const std::string& name) const;
     void clear();
 
   private:
     std::map<std::string, Loader> loaders_;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>> assets_;
     std::vector<std::unique_ptr<Asset>> unnamed_;
+    std::set<std::pair<std::string, std::string>> unreadable_;
 };
 
 }  // namespace engine

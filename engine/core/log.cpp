@@ -27,9 +27,17 @@ unsigned char log_byte(std::string_view text, size_t at) {
     return static_cast<unsigned char>(text[at]);
 }
 
-// C0 controls, DEL, and the C1 controls U+0080 to U+009F.
-bool is_control(char32_t code) {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+// The invisible marks, embeddings, overrides and isolates that reorder how
+// the rest of a line is shown: a web address holding U+202E would read
+// backwards from there on.
+bool is_direction_control(char32_t point) {
+    return point == 0x061C || point == 0x200E || point == 0x200F ||
+           (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+
+// C0 controls, DEL, the C1 controls U+0080 to U+009F and the direction controls.
+bool is_control(char32_t point) {
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F) || is_direction_control(point);
 }
 
 void append_escaped_byte(std::string& out, unsigned char c) {

@@ -21,8 +21,9 @@ struct LogLine {
 char log_level_letter(LogLevel level);
 
 // The text with control characters shown as \n, \r, \t or \xNN (C1 controls
-// byte by byte) and bytes that are not UTF-8 as \xNN; UTF-8 text is left as
-// it is. The log applies it to every entry.
+// and the direction controls such as U+202E byte by byte) and bytes that are
+// not UTF-8 as \xNN; other UTF-8 text is left as it is. The log applies it to
+// every entry.
 std::string log_escape(std::string_view text);
 
 class Log {

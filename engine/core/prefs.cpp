@@ -29,8 +29,11 @@ Prefs::Prefs(std::filesystem::path save_dir) {
         std::lock_guard lock(mutex_);
         data_ = std::move(loaded.data);
         // A restored or lost main file, or one that had keys dropped, is written
-        // again within the second.
-        if (loaded.needs_rewrite) mark_dirty_locked();
+        // again within the second; what was loaded is a whole state.
+        if (loaded.needs_rewrite) {
+            mark_changed_locked();
+            publish_locked();
+        }
     } catch (const std::exception& e) {
         Log::error(std::string("prefs: cannot load the preferences (") + e.what() + ")");
     }
@@ -46,7 +49,7 @@ Prefs::~Prefs() {
     Prefs* self = this;
     g_current.compare_exchange_strong(self, nullptr);
     stop_flusher();
-    flush();
+    flush(Snapshot::Current);
 }
 
 bool Prefs::has_key(const std::string& key) const {
@@ -103,24 +106,43 @@ void Prefs::write_value(const std::string& key, PrefsValue value) {
             if (it->second == value) return;
             it->second = std::move(value);
         }
-        mark_dirty_locked();
+        mark_changed_locked();
     } catch (const std::exception& e) {
         Log::error("prefs: cannot store key " + PrefsFile::quoted_for_log(key) + " (" + e.what() +
                    ")");
     }
 }
 
+void Prefs::publish() {
+    try {
+        std::lock_guard lock(mutex_);
+        publish_locked();
+    } catch (const std::exception& e) {
+        Log::error(std::string("prefs: cannot hand the store to the background saver (") +
+                   e.what() + ")");
+    }
+}
+
 void Prefs::save() {
-    flush();
+    flush(Snapshot::Current);
 }
 
 void Prefs::on_background() {
-    flush();
+    flush(Snapshot::Current);
 }
 
 void Prefs::on_quit() {
     stop_flusher();
-    flush();
+    flush(Snapshot::Current);
+}
+
+void Prefs::flush_in_background() {
+    std::unique_lock lock(mutex_);
+    if (!flusher_.joinable() || stopping_) return;
+    const uint64_t before = passes_done_;
+    pass_requested_ = true;
+    wake_.notify_all();
+    wake_.wait(lock, [&] { return stopping_ || passes_done_ != before; });
 }
 
 Prefs& Prefs::current() {
@@ -133,53 +155,75 @@ void Prefs::set_current(Prefs* prefs) {
     g_current.store(prefs, std::memory_order_release);
 }
 
-void Prefs::mark_dirty_locked() {
-    if (dirty_) return;
-    dirty_ = true;
-    dirty_since_ = std::chrono::steady_clock::now();
+void Prefs::mark_changed_locked() {
+    if (changed_) return;
+    changed_ = true;
+    changed_since_ = std::chrono::steady_clock::now();
+}
+
+void Prefs::publish_locked() {
+    if (!changed_) return;
+    published_ = data_;
+    changed_ = false;
+    mark_pending_locked(changed_since_);
+}
+
+// A snapshot already waiting keeps its older deadline.
+void Prefs::mark_pending_locked(std::chrono::steady_clock::time_point since) {
+    if (pending_) return;
+    pending_ = true;
+    pending_since_ = since;
     wake_.notify_all();
 }
 
-std::optional<PrefsData> Prefs::take_pending() {
+std::optional<PrefsData> Prefs::take_pending(Snapshot snapshot) {
     std::lock_guard lock(mutex_);
-    if (!dirty_) return std::nullopt;
-    if (!file_) {
-        dirty_ = false;
-        return std::nullopt;
-    }
-    PrefsData snapshot = data_;
-    dirty_ = false;
-    return snapshot;
+    if (snapshot == Snapshot::Current) publish_locked();
+    if (!pending_) return std::nullopt;
+    pending_ = false;
+    if (!file_) return std::nullopt;
+    return published_;
 }
 
-void Prefs::flush() {
+void Prefs::flush(Snapshot snapshot) {
     std::lock_guard write_lock(write_mutex_);
     bool written = false;
     try {
-        std::optional<PrefsData> pending = take_pending();
+        std::optional<PrefsData> pending = take_pending(snapshot);
         if (!pending) return;
         written = file_->write(*pending);
     } catch (const std::exception& e) {
         Log::error(std::string("prefs: cannot save (") + e.what() + ")");
     }
     if (!written) {
+        // Tried again a second from now; a newer published state, if any, goes instead.
         std::lock_guard lock(mutex_);
-        mark_dirty_locked();
+        mark_pending_locked(std::chrono::steady_clock::now());
     }
 }
 
-// Sleeps until a write makes the store dirty, then until one second after
-// that write; a flush by someone else in between sends it back to sleep.
+// Sleeps until a published state waits to be written, then until one second
+// after its first write; a flush by someone else in between sends it back to
+// sleep. It writes only published states, never the store mid-operation.
 void Prefs::flusher_loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || dirty_; });
+        wake_.wait(lock, [this] { return stopping_ || pending_ || pass_requested_; });
         if (stopping_) return;
-        const auto deadline = dirty_since_ + kFlushDelay;
-        if (wake_.wait_until(lock, deadline, [this] { return stopping_ || !dirty_; })) continue;
+        if (!pass_requested_) {
+            const auto deadline = pending_since_ + kFlushDelay;
+            if (wake_.wait_until(lock, deadline,
+                                 [this] { return stopping_ || !pending_ || pass_requested_; }))
+                continue;
+        }
+        const bool requested = std::exchange(pass_requested_, false);
         lock.unlock();
-        flush();
+        flush(Snapshot::Published);
         lock.lock();
+        if (requested) {
+            ++passes_done_;
+            wake_.notify_all();
+        }
     }
 }
 

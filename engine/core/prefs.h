@@ -2,9 +2,12 @@
 // The game's persistent preference store: 32-bit ints and UTF-8 texts under
 // case-sensitive keys, kept in prefs.json of the save folder. Nothing is ever
 // deleted. A write is pending until the next flush: save(), on_background(),
-// on_quit(), the destructor, or the store's own flusher thread at most one
-// second after the first unflushed write. Any thread may call any method; bad
-// files, bad texts and disk errors are logged, never thrown.
+// on_quit(), the destructor, or the store's own flusher thread. The flusher
+// never copies the store itself, which may stand halfway through an operation
+// (a purchase pays, then marks the item, then selects it): it writes the last
+// state the game published between two operations, at most one second after
+// the first write that state holds. Any thread may call any method; bad files,
+// bad texts and disk errors are logged, never thrown.
 
 #include "engine/core/prefs_file.h"
 
@@ -44,12 +47,20 @@ class Prefs {
     // Every key and value as they stand now, flushed or not.
     PrefsData contents() const;
 
-    // Writes all pending changes; writes nothing when nothing is pending.
+    // The store as it stands is a whole state, one the flusher may write: the
+    // application publishes at the end of every frame, between operations.
+    void publish();
+    // Publishes, then writes all pending changes; writes nothing when nothing
+    // is pending. The game calls these where an operation ends.
     void save();
     void on_background();
     // Flushes and stops the flusher thread; later writes wait for save() or
     // the destructor.
     void on_quit();
+    // Has the flusher write what it would write at its next wake-up, without
+    // its wait, and returns once it has: for tests that need it to land between
+    // two writes. Returns at once when the flusher is not running.
+    void flush_in_background();
 
     // The store the game reaches from anywhere. set_current(nullptr) goes back
     // to a built-in in-memory store; a store being destroyed unsets itself.
@@ -57,21 +68,35 @@ class Prefs {
     static void set_current(Prefs* prefs);
 
   private:
+    enum class Snapshot { Published, Current };
+
     void write_value(const std::string& key, PrefsValue value);
-    void mark_dirty_locked();
-    std::optional<PrefsData> take_pending();
-    void flush();
+    void mark_changed_locked();
+    void publish_locked();
+    void mark_pending_locked(std::chrono::steady_clock::time_point since);
+    std::optional<PrefsData> take_pending(Snapshot snapshot);
+    void flush(Snapshot snapshot);
     void flusher_loop();
     void stop_flusher();
 
     std::optional<PrefsFile> file_;
-    // Guards data_, dirty_, dirty_since_ and stopping_.
+    // Guards every member below but write_mutex_ and flusher_.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    // What the game reads and writes.
     PrefsData data_;
-    bool dirty_ = false;
-    std::chrono::steady_clock::time_point dirty_since_;
+    // data_ changed since the last publish, first at changed_since_.
+    bool changed_ = false;
+    std::chrono::steady_clock::time_point changed_since_;
+    // The last published state; pending_ while it is not on disk, holding
+    // writes from pending_since_ on.
+    PrefsData published_;
+    bool pending_ = false;
+    std::chrono::steady_clock::time_point pending_since_;
     bool stopping_ = false;
+    // flush_in_background() asks for a pass and waits for the count to move.
+    bool pass_requested_ = false;
+    uint64_t passes_done_ = 0;
     // One file write at a time, in the order the snapshots were taken.
     std::mutex write_mutex_;
     std::thread flusher_;

@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-bool fail_with(std::string* why, const std::string& what, const std::filesystem::path& path,
-               int err) {
+bool step_failed(std::string* why, const std::string& what, const std::filesystem::path& path,
+                 int err) {
     if (why)
         *why = what + " " + path.string() + " (" +
                std::error_code(err, std::generic_category()).message() + ")";
@@ -22,11 +22,11 @@ bool fail_with(std::string* why, const std::string& what, const std::filesystem:
 
 FileDescriptor SafeFile::create_new(const std::filesystem::path& path, std::string* why) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        fail_with(why, "cannot remove", path, errno);
+        step_failed(why, "cannot remove", path, errno);
         return FileDescriptor(-1);
     }
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.get() < 0) fail_with(why, "cannot create", path, errno);
+    if (fd.get() < 0) step_failed(why, "cannot create", path, errno);
     return fd;
 }
 
@@ -36,7 +36,7 @@ bool SafeFile::write_all(int fd, std::string_view bytes, const std::filesystem::
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail_with(why, "cannot write", path, errno);
+            return step_failed(why, "cannot write", path, errno);
         }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
@@ -48,8 +48,8 @@ bool SafeFile::write_new(const std::filesystem::path& path, std::string_view byt
     FileDescriptor fd = create_new(path, why);
     if (fd.get() < 0) return false;
     if (!write_all(fd.get(), bytes, path, why)) return false;
-    if (::fsync(fd.get()) != 0) return fail_with(why, "cannot sync", path, errno);
-    if (::close(fd.release()) != 0) return fail_with(why, "cannot close", path, errno);
+    if (::fsync(fd.get()) != 0) return step_failed(why, "cannot sync", path, errno);
+    if (::close(fd.release()) != 0) return step_failed(why, "cannot close", path, errno);
     return true;
 }
 
@@ -60,7 +60,7 @@ bool SafeFile::replace(const std::filesystem::path& path, std::string_view bytes
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return fail_with(why, "cannot replace", path, err);
+        return step_failed(why, "cannot replace", path, err);
     }
     std::filesystem::path dir = path.parent_path();
     return sync_folder(dir.empty() ? "." : dir, why);
@@ -68,8 +68,9 @@ bool SafeFile::replace(const std::filesystem::path& path, std::string_view bytes
 
 bool SafeFile::sync_folder(const std::filesystem::path& dir, std::string* why) {
     FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return fail_with(why, "cannot open", dir, errno);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return fail_with(why, "cannot sync", dir, errno);
+    if (fd.get() < 0) return step_failed(why, "cannot open", dir, errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        return step_failed(why, "cannot sync", dir, errno);
     return true;
 }
 

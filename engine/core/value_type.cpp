@@ -130,7 +130,10 @@ std::optional<Value> fit_asset(const ValueType& t, const Value& v, std::string* 
     if (Asset* const* a = std::get_if<Asset*>(&v)) asset = *a;
     if (const std::string* name = std::get_if<std::string>(&v)) {
         if (name->empty()) return Value{};
-        asset = AssetLibrary::instance().find(t.name, *name);
+        AssetLibrary& library = AssetLibrary::instance();
+        asset = library.find(t.name, *name);
+        // Its loader has said why the file is unusable; the field goes without it.
+        if (!asset && library.unreadable(t.name, *name)) return Value{};
         if (!asset) return no_fit(why, "unknown " + t.name + " \"" + *name + "\"");
         if (!t.asset_fits(asset))
             return no_fit(

@@ -193,8 +193,16 @@ void World::activate_scene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     unload(*active_);
     unloaded_.push_back(std::move(active_));
+    start_afresh();
     active_ = std::move(scene);
     go_live(*active_);
+}
+
+// A new scene's fixed steps fall on the same frames as from launch: the part
+// of a step the old scene left over would shift them by a frame.
+void World::start_afresh() {
+    time_.fixed_accumulator = 0;
+    for (const auto& e : extensions_) e->on_scene_unloaded();
 }
 
 void World::go_live(Scene& scene) {

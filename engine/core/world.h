@@ -68,6 +68,10 @@ class World {
     class Extension {
       public:
         virtual ~Extension() = default;
+        // The active scene has just been unloaded and the next one is about
+        // to go live: what the old scene shaped is set back here, so a scene
+        // plays the same however many were loaded before it.
+        virtual void on_scene_unloaded() {}
     };
     template <class T>
     T* find_extension() const {
@@ -91,6 +95,7 @@ class World {
     void enlist(Component& c);
     void go_live(Scene& scene);
     void unload(Scene& scene);
+    void start_afresh();
     void destroy_tree(GameObject& object);
     void deliver_enable(Component& c);
     void deliver_disable(Component& c);

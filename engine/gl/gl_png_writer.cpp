@@ -2,7 +2,18 @@
 
 #include <stb/stb_image_write.h>
 
+#include "engine/core/safe_file.h"
+
 namespace engine {
+
+namespace {
+
+void append_bytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+}
+
+}  // namespace
 
 bool write_png(const GlImage& image, const std::filesystem::path& path, std::string* why) {
     const size_t expected =
@@ -11,12 +22,15 @@ bool write_png(const GlImage& image, const std::filesystem::path& path, std::str
         if (why) *why = "there is no finished frame to write to " + path.string();
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        if (why) *why = "cannot write the PNG file " + path.string();
+    // Encoded whole in memory first, so the file is either the old one or the
+    // whole new picture, and no link planted at its name is followed.
+    std::string png;
+    if (!stbi_write_png_to_func(append_bytes, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        if (why) *why = "cannot encode the PNG file " + path.string();
         return false;
     }
-    return true;
+    return SafeFile::replace(path, png, why);
 }
 
 }  // namespace engine

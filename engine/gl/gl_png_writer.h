@@ -1,5 +1,6 @@
 #pragma once
-// Writes a frame read back from the GL backend as a PNG file (screenshots).
+// Writes a frame read back from the GL backend as a PNG file (screenshots),
+// replacing the file whole through SafeFile.
 
 #include <filesystem>
 #include <string>
@@ -8,7 +9,8 @@
 
 namespace engine {
 
-// False with *why when the image is empty or the file cannot be written.
+// False with *why when the image is empty or the file cannot be written; the
+// folder must exist.
 bool write_png(const GlImage& image, const std::filesystem::path& path, std::string* why);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_assets.h"
 #include "engine/core/world.h"
 #include "engine/gl/gl_check.h"
 #include "engine/gl/gl_projection.h"
@@ -157,20 +158,20 @@ void GlRenderBackend::init_ui() {
 void GlRenderBackend::prepare(const World* world) {
     if (!ready_) return;
     std::vector<std::string> names;
-    std::vector<const Texture*> used;
     if (world) {
         for (Component* c : world->components()) {
-            const auto* renderer = dynamic_cast<const MeshRenderer*>(c);
-            if (!renderer) continue;
-            names.push_back(renderer->mesh());
-            for (const Material* m : renderer->materials()) {
-                if (m && m->main_texture()) used.push_back(m->main_texture());
-            }
+            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c))
+                names.push_back(renderer->mesh());
         }
     }
     meshes_.prepare(names);
-    textures_.prepare_content();
-    for (const Texture* t : used) textures_.prepare(*t);
+    if (!world) return;
+    for (Asset* asset : assets_in_scenes(*world)) {
+        const Texture* texture = dynamic_cast<const Texture*>(asset);
+        if (const auto* material = dynamic_cast<const Material*>(asset))
+            texture = material->main_texture();
+        if (texture) textures_.prepare(*texture);
+    }
 }
 
 void GlRenderBackend::set_quality_level(int level) {

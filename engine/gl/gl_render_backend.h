@@ -37,9 +37,10 @@ class GlRenderBackend : public RenderBackend {
     // draws, and the failure is logged once.
     bool init(std::string* why);
 
-    // Uploads every mesh of MeshLibrary, every texture of the content folders
-    // and those the world's renderers use. Called when content loads and after
-    // a scene change, so no frame reads a file.
+    // Uploads every mesh of MeshLibrary and the textures the world's scenes
+    // use (through materials or directly, in any reflected field); the other
+    // textures of the content folders are never read. Called when content
+    // loads and after a scene change, so no frame reads a file.
     void prepare(const World* world = nullptr);
 
     // Platform's graphics quality, 0..5 (out of range: clamped, with a warning).

@@ -1,14 +1,12 @@
 #include "engine/gl/gl_texture_cache.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/resources.h"
+#include "engine/render/image_file.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -36,27 +34,11 @@ bool all_opaque(const unsigned char* pixels, int width, int height) {
     return true;
 }
 
-bool is_image_file(const std::filesystem::path& p) {
-    const std::string ext = p.extension().string();
-    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
-}
-
 }  // namespace
 
 GlTextureCache::~GlTextureCache() {
     for (auto& [path, id] : textures_) {
         if (id) glDeleteTextures(1, &id);
-    }
-}
-
-void GlTextureCache::prepare_content() {
-    for (const auto& root : Resources::roots()) {
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(root / "textures", ec)) {
-            if (!entry.is_regular_file() || !is_image_file(entry.path())) continue;
-            if (const Texture* t = Resources::load<Texture>(entry.path().stem().string()))
-                prepare(*t);
-        }
     }
 }
 
@@ -79,15 +61,15 @@ unsigned GlTextureCache::upload(const Texture& texture) {
         Log::error("texture \"" + texture.name() + "\" has no image file: it draws untextured");
         return 0;
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        Log::error("texture " + file + ": cannot read its pixels (" + stbi_failure_reason() +
-                   "): it draws untextured");
+    std::string why;
+    const std::optional<ImageFile::Pixels> image = ImageFile::decode(texture.path(), &why);
+    if (!image) {
+        Log::warning("texture " + file + " " + why + ": it draws untextured");
         return 0;
     }
+    const int width = image->width;
+    const int height = image->height;
+    unsigned char* pixels = image->rgba.get();
     flip_rows(pixels, width, height);
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -95,7 +77,6 @@ unsigned GlTextureCache::upload(const Texture& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (all_opaque(pixels, width, height)) opaque_.insert(id);
-    stbi_image_free(pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -1,7 +1,7 @@
 #pragma once
 // Texture assets as GL textures, keyed by their image file: the pixels are read
-// with stb_image once, repeated, mipmapped. A file that cannot be read is
-// reported once and draws untextured.
+// once (through ImageFile, so within its bounds), repeated, mipmapped. A file
+// that cannot be read is reported once and draws untextured.
 
 #include <string>
 #include <unordered_map>
@@ -18,9 +18,6 @@ class GlTextureCache {
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
-    // Uploads every PNG and JPEG of the content folders' textures/ (through
-    // Resources, so they are the same assets materials point at).
-    void prepare_content();
     // Uploads one texture now unless it is already there.
     void prepare(const Texture& texture);
     // The GL texture of the asset; one not prepared is uploaded now with a

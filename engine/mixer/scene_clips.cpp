@@ -1,71 +1,16 @@
 #include "engine/mixer/scene_clips.h"
 
-#include <algorithm>
-
 #include "engine/audio/audio_clip.h"
-#include "engine/core/component.h"
-#include "engine/core/type_registry.h"
-#include "engine/core/value_type.h"
-#include "engine/core/world.h"
+#include "engine/core/scene_assets.h"
 
 namespace engine {
 
-namespace {
-
-class ClipGatherer {
-  public:
-    void component(Component& c) {
-        for (const ClassInfo* info = &c.class_info(); info; info = info->base()) {
-            for (const FieldInfo& f : info->fields()) field(&c, f);
-        }
-    }
-
-    std::vector<const AudioClip*> take() { return std::move(clips_); }
-
-  private:
-    void field(void* owner, const FieldInfo& f) {
-        if (f.address) {
-            value(f.address(owner), *f.type);
-        } else if (f.get && f.type->kind == Kind::Asset) {
-            const Value v = f.get(owner);
-            if (Asset* const* a = std::get_if<Asset*>(&v)) add(*a);
-        }
-    }
-
-    void value(void* address, const ValueType& type) {
-        switch (type.kind) {
-            case Kind::Asset:
-                add(type.get_asset(address));
-                break;
-            case Kind::Array:
-                for (size_t i = 0, n = type.size(address); i < n; ++i)
-                    value(type.at(address, i), *type.element);
-                break;
-            case Kind::Record:
-                for (const FieldInfo& f : type.fields) field(address, f);
-                break;
-            default:
-                break;
-        }
-    }
-
-    void add(Asset* asset) {
-        const auto* clip = dynamic_cast<const AudioClip*>(asset);
-        if (clip && std::find(clips_.begin(), clips_.end(), clip) == clips_.end())
-            clips_.push_back(clip);
-    }
-
-    std::vector<const AudioClip*> clips_;
-};
-
-}  // namespace
-
 std::vector<const AudioClip*> clips_in_scenes(const World& world) {
-    ClipGatherer gatherer;
-    for (Component* c : world.components()) {
-        if (c && c->alive()) gatherer.component(*c);
+    std::vector<const AudioClip*> clips;
+    for (Asset* asset : assets_in_scenes(world)) {
+        if (const auto* clip = dynamic_cast<const AudioClip*>(asset)) clips.push_back(clip);
     }
-    return gatherer.take();
+    return clips;
 }
 
 }  // namespace engine

@@ -92,17 +92,8 @@ PhysicsWorld* PhysicsWorld::find(const World& world) {
 }
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : world_(world),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                          solver_.get(), configuration_.get())),
-      damping_step_(world.time_state().fixed_delta_time) {
-    dynamics_->setGravity(btVector3(0, kGravity, 0));
-    // Static colliders sleep; they get new bounds only when code moves them.
-    dynamics_->setForceUpdateAllAabbs(false);
+    : world_(world), damping_step_(world.time_state().fixed_delta_time) {
+    make_bullet();
     hook_id_ = world_.add_fixed_step_hook([this] { step(); });
 }
 
@@ -118,6 +109,60 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->object) dynamics_->removeCollisionObject(c->object.get());
         c->collider->physics_ = nullptr;
         c->collider->entry_ = nullptr;
+    }
+}
+
+void PhysicsWorld::make_bullet() {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), configuration_.get());
+    dynamics_->setGravity(btVector3(0, kGravity, 0));
+    // Static colliders sleep; they get new bounds only when code moves them.
+    dynamics_->setForceUpdateAllAabbs(false);
+}
+
+// Bullet's broadphase tree, pair cache, object ids and order, manifold
+// pools and solver seed are all shaped by what it held before, and they set
+// the order in which contacts are found and solved: a scene loaded late in a
+// run would play otherwise than from a fresh start. A new Bullet world takes
+// over at each load; what stays across it (kept objects) moves over as it
+// stands, in the order the old world held it, with its velocities. A
+// sleeping body is woken: the new world finds contacts only for bodies awake.
+void PhysicsWorld::on_scene_unloaded() {
+    struct Held {
+        btCollisionObject* object;
+        int group;
+        int mask;
+    };
+    std::vector<Held> held;
+    const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    held.reserve(static_cast<size_t>(objects.size()));
+    for (int i = 0; i < objects.size(); ++i) {
+        const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        held.push_back({objects[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
+    }
+    for (const Held& h : held) {
+        if (btRigidBody* body = btRigidBody::upcast(h.object))
+            dynamics_->removeRigidBody(body);
+        else
+            dynamics_->removeCollisionObject(h.object);
+    }
+    dynamics_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    configuration_.reset();
+    make_bullet();
+    for (const Held& h : held) {
+        if (btRigidBody* body = btRigidBody::upcast(h.object)) {
+            dynamics_->addRigidBody(body, h.group, h.mask);
+            body->activate();
+        } else {
+            dynamics_->addCollisionObject(h.object, h.group, h.mask);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// One Bullet dynamics world per engine World, made on first use and destroyed
-// with it. Gravity is (0, -9.81, 0). It steps once per engine fixed step, one
-// Bullet step of the fixed length, so nothing moves while the time scale is 0.
+// One Bullet dynamics world per engine World, made on first use, made anew at
+// each scene load and destroyed with it. Gravity is (0, -9.81, 0). It steps
+// once per engine fixed step, one Bullet step of the fixed length, so nothing
+// moves while the time scale is 0.
 //
 // Each step: colliders and bodies added or changed since the last one are
 // placed; objects that code moved carry their bodies and static colliders
@@ -87,6 +88,8 @@ class PhysicsWorld : public World::Extension {
         ColliderEntry* entry;
     };
 
+    void make_bullet();
+    void on_scene_unloaded() override;
     void step();
     void queue(ColliderEntry& entry);
     void place(ColliderEntry& entry);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 
@@ -82,12 +82,12 @@ class MaterialReader {
             return;
         }
         const auto name = v.get<std::string>();
-        Texture* t = lookup_ ? lookup_(name) : nullptr;
-        if (!t) {
+        const Material::TextureFind found = lookup_ ? lookup_(name) : Material::TextureFind{};
+        if (!found.texture && !found.unreadable) {
             problem("main_texture", "names the texture \"" + name + "\", which does not exist");
             return;
         }
-        m.set_main_texture(t);
+        m.set_main_texture(found.texture);
     }
 
     void read_offset(const json& v, Material& m) {
@@ -126,14 +126,15 @@ void Material::describe(TypeInfo<Material>& t) {
 std::unique_ptr<Material> Material::load_file(const std::filesystem::path& path,
                                               const TextureLookup& texture_lookup) {
     const std::string file = path.string();
-    std::ifstream in(path);
-    if (!in) {
-        Log::error("material " + file + ": cannot open the file");
+    const BoundedFile::Read read = BoundedFile::read(path, kMaxFileBytes);
+    if (!read) {
+        Log::error("material " + file + " " +
+                   BoundedFile::trouble(read, kMaxFileBytes, "a material file"));
         return nullptr;
     }
     json doc;
     try {
-        doc = json::parse(in);
+        doc = json::parse(read.bytes);
     } catch (const json::parse_error& e) {
         Log::error("material " + file + ": not valid JSON (" + e.what() + ")");
         return nullptr;

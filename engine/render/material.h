@@ -3,6 +3,7 @@
 // every renderer pointing at one shows a change made to it. A renderer that
 // needs its own asks MeshRenderer::material() for a copy.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -23,14 +24,25 @@ class Material : public Asset {
     static constexpr const char* kAssetKind = "material";
     static void describe(TypeInfo<Material>& t);
 
-    using TextureLookup = std::function<Texture*(const std::string& name)>;
+    // What a texture name comes to: the texture; or none, and whether its
+    // file is there but unreadable (already reported: the material draws
+    // untextured) rather than missing (a mistake in the material file).
+    struct TextureFind {
+        Texture* texture = nullptr;
+        bool unreadable = false;
+    };
+    using TextureLookup = std::function<TextureFind(const std::string& name)>;
+
+    // A material file is a few lines; anything near this is not one.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
 
     explicit Material(std::string name) : Asset(std::move(name)) {}
     const char* asset_kind() const override { return kAssetKind; }
 
     // Reads {"color": [r, g, b, a], "main_texture": "name", "texture_offset": [x, y],
     // "texture_tiling": [x, y]} (every key optional). Each problem is logged with the file and the
-    // key, and a material with any problem is not made. The name is the file stem.
+    // key, and a material with any problem is not made; an unreadable texture is no problem of
+    // the material's. The name is the file stem.
     static std::unique_ptr<Material> load_file(const std::filesystem::path& path,
                                                const TextureLookup& texture_lookup);
 

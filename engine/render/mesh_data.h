@@ -9,6 +9,7 @@
 // files are right-handed, as modelling tools write them: the loader mirrors
 // their X, so a model keeps its right side on the right.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -51,6 +52,10 @@ struct MeshData {
 
 class MeshLibrary {
   public:
+    // The largest shipped mesh (a tile of the free roam ground) is under
+    // 100 KB; an OBJ file larger than this is refused before it is read.
+    static constexpr size_t kMaxObjBytes = size_t{16} * 1024 * 1024;
+
     static MeshLibrary& instance();
 
     // Content folders searched in order for meshes/<name>.obj. Changing them
@@ -68,6 +73,9 @@ class MeshLibrary {
     void clear();
 
     static bool is_built_in(const std::string& name);
+    // Why an OBJ file does not read as a mesh, worded as find logs it; empty
+    // when it does. Logs nothing (the content check reports it).
+    static std::string file_problem(const std::filesystem::path& file);
 
   private:
     std::vector<std::filesystem::path> roots_;

@@ -2,7 +2,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/resources.h"
@@ -239,12 +239,6 @@ MeshData make_quad() {
     return b.finish();
 }
 
-// The rule Resources::find_file applies; it logs its own error for the rest.
-bool is_plain_mesh_name(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
 using BuiltInMaker = MeshData (*)();
 
 const std::map<std::string, BuiltInMaker>& built_in_makers() {
@@ -329,15 +323,6 @@ std::string without_added_line(const std::string& message) {
     return trim(out);
 }
 
-bool read_text(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
 // Turns the reader's shapes into one vertex list with one submesh per
 // material, each triangle three vertices. Returns an empty text or the reason
 // the file is unusable.
@@ -380,10 +365,11 @@ class ObjConverter {
         // Counter-clockwise from outside in the engine's left-handed space.
         const glm::vec3 n =
             glm::cross(v[2].position - v[0].position, v[1].position - v[0].position);
+        // A face of huge corners overflows its cross product: no direction to take.
         const float length = glm::length(n);
         for (int i = 0; i < 3; ++i)
             if (corner[i].normal_index < 0)
-                v[i].normal = length > 0 ? n / length : glm::vec3{0, 1, 0};
+                v[i].normal = std::isfinite(length) && length > 0 ? n / length : glm::vec3{0, 1, 0};
         if (corners_.find(material) == corners_.end()) order_.push_back(material);
         auto& list = corners_[material];
         list.insert(list.end(), v.begin(), v.end());
@@ -438,32 +424,33 @@ class ObjConverter {
     std::map<int, std::vector<MeshVertex>> corners_;
 };
 
-std::unique_ptr<MeshData> load_obj(const std::string& name, const std::filesystem::path& file) {
-    const std::string where = "mesh \"" + name + "\" (" + file.string() + "): ";
-    std::string text;
-    if (!read_text(file, text)) {
-        Log::error(where + "the file cannot be read");
+// The mesh of an OBJ file, or nullptr with the reason in `problem`.
+std::unique_ptr<MeshData> read_obj(const std::string& name, const std::filesystem::path& file,
+                                   std::string& problem) {
+    const BoundedFile::Read read = BoundedFile::read(file, MeshLibrary::kMaxObjBytes);
+    if (!read) {
+        problem = "the file " + BoundedFile::trouble(read, MeshLibrary::kMaxObjBytes, "a mesh");
         return nullptr;
     }
-    std::istringstream stream("mtllib usemtl-names\n" + text);
-    UsemtlNames names(usemtl_names(text));
+    std::istringstream stream("mtllib usemtl-names\n" + read.bytes);
+    UsemtlNames names(usemtl_names(read.bytes));
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warning, error;
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &stream, &names, true)) {
-        Log::error(where +
-                   without_added_line(error.empty() ? "the file is not a readable OBJ" : error));
+        problem = without_added_line(error.empty() ? "the file is not a readable OBJ" : error);
         return nullptr;
     }
     auto mesh = std::make_unique<MeshData>();
     mesh->name = name;
-    const std::string problem = ObjConverter(attrib, materials).convert(shapes, *mesh);
-    if (!problem.empty()) {
-        Log::error(where + problem);
-        return nullptr;
-    }
+    problem = ObjConverter(attrib, materials).convert(shapes, *mesh);
+    if (!problem.empty()) return nullptr;
     return mesh;
+}
+
+std::string where(const std::string& name, const std::filesystem::path& file) {
+    return "mesh \"" + name + "\" (" + file.string() + "): ";
 }
 
 }  // namespace
@@ -486,8 +473,10 @@ const MeshData* MeshLibrary::find(const std::string& name) {
     if (auto maker = built_in_makers().find(name); maker != built_in_makers().end()) {
         mesh = std::make_unique<MeshData>(maker->second());
     } else if (auto file = Resources::find_file(roots_, "meshes", name, {".obj"})) {
-        mesh = load_obj(name, *file);
-    } else if (is_plain_mesh_name(name)) {  // find_file has already said why a path is refused
+        std::string problem;
+        mesh = read_obj(name, *file, problem);
+        if (!mesh) Log::error(where(name, *file) + problem);
+    } else if (Resources::is_plain_name(name)) {  // find_file has said why a path is refused
         Log::error("mesh \"" + name +
                    "\" not found: it is not built in and no content folder has meshes/" + name +
                    ".obj");
@@ -523,6 +512,13 @@ std::vector<const MeshData*> MeshLibrary::loaded() const {
 
 void MeshLibrary::clear() {
     meshes_.clear();
+}
+
+std::string MeshLibrary::file_problem(const std::filesystem::path& file) {
+    const std::string name = file.stem().string();
+    std::string problem;
+    if (read_obj(name, file, problem)) return {};
+    return where(name, file) + problem;
 }
 
 bool MeshLibrary::is_built_in(const std::string& name) {

@@ -15,14 +15,28 @@ std::vector<std::filesystem::path>& root_list() {
     return roots;
 }
 
-// Asset names come from content files and the console: a plain file name,
-// never a path that could reach outside the asset folder.
-bool is_plain_name(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+std::unique_ptr<Asset> load_texture(const std::string& name) {
+    auto file =
+        Resources::find_file(Resources::roots(), "textures", name, Resources::kTextureExtensions);
+    if (!file) return nullptr;
+    std::unique_ptr<Texture> texture = Texture::load_file(*file);
+    if (!texture) AssetLibrary::instance().mark_unreadable(Texture::kAssetKind, name);
+    return texture;
+}
+
+Material::TextureFind find_texture(const std::string& name) {
+    Texture* texture = Resources::load<Texture>(name);
+    return {texture, !texture && AssetLibrary::instance().unreadable(Texture::kAssetKind, name)};
 }
 
 }  // namespace
+
+// Asset names come from content files and the console: a plain file name,
+// never a path that could reach outside the asset folder.
+bool Resources::is_plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
 
 void Resources::set_roots(std::vector<std::filesystem::path> roots) {
     root_list() = std::move(roots);
@@ -51,15 +65,11 @@ std::optional<std::filesystem::path> Resources::find_file(
 
 void Resources::install_loaders() {
     AssetLibrary& library = AssetLibrary::instance();
-    library.set_loader(Texture::kAssetKind, [](const std::string& name) -> std::unique_ptr<Asset> {
-        auto file = find_file(roots(), "textures", name, {".png", ".jpg"});
-        if (!file) return nullptr;
-        return Texture::load_file(*file);
-    });
+    library.set_loader(Texture::kAssetKind, load_texture);
     library.set_loader(Material::kAssetKind, [](const std::string& name) -> std::unique_ptr<Asset> {
         auto file = find_file(roots(), "materials", name, {".json"});
         if (!file) return nullptr;
-        return Material::load_file(*file, [](const std::string& t) { return load<Texture>(t); });
+        return Material::load_file(*file, find_texture);
     });
 }
 

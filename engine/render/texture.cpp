@@ -1,8 +1,7 @@
 #include "engine/render/texture.h"
 
-#include <stb/stb_image.h>
-
 #include "engine/core/log.h"
+#include "engine/render/image_file.h"
 
 namespace engine {
 
@@ -16,15 +15,13 @@ Texture::Texture(std::string name, int32_t width, int32_t height, std::filesyste
     : Asset(std::move(name)), width_(width), height_(height), path_(std::move(path)) {}
 
 std::unique_ptr<Texture> Texture::load_file(const std::filesystem::path& path) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info(path.c_str(), &width, &height, &channels)) {
-        Log::error("texture " + path.string() + ": cannot read it as an image (" +
-                   stbi_failure_reason() + ")");
+    std::string why;
+    const std::optional<ImageFile::Size> size = ImageFile::read_size(path, &why);
+    if (!size) {
+        Log::warning("texture " + path.string() + " " + why + ": it draws untextured");
         return nullptr;
     }
-    return std::make_unique<Texture>(path.stem().string(), width, height, path);
+    return std::make_unique<Texture>(path.stem().string(), size->width, size->height, path);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // An image of content/textures. Headless runs need only its name and size;
-// the GL backend reads the pixels from `path` when it first draws it.
+// the GL backend reads the pixels from `path` when a scene using it loads.
 
 #include <filesystem>
 #include <memory>
@@ -20,8 +20,9 @@ class Texture : public Asset {
     Texture(std::string name, int32_t width, int32_t height, std::filesystem::path path = {});
     const char* asset_kind() const override { return kAssetKind; }
 
-    // Reads the size from a PNG or JPEG header; nullptr (with one error naming
-    // the file) when it is missing or not an image. The name is the file stem.
+    // Reads the size from a PNG or JPEG header; nullptr (with one warning
+    // naming the file) when it is missing, not an image, or too large (see
+    // ImageFile). The name is the file stem.
     static std::unique_ptr<Texture> load_file(const std::filesystem::path& path);
 
     int32_t width() const { return width_; }

@@ -1,6 +1,8 @@
 #include "game/ads/AdmobAdManager.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -26,6 +28,65 @@ std::string error_text(const std::optional<adnet::AdError>& error) {
     return error ? error->to_string() : "no ad in the answer";
 }
 
+// The id that ties an ad's events to its show.
+std::string response_id(const adnet::FullScreenAd& ad) {
+    return ad.response_info().response_id;
+}
+
+}  // namespace
+
+// The calls and texts the table of formats names: the game's sources may be
+// built as one unit.
+namespace full_screen_formats {
+
+using LoadDone =
+    std::function<void(std::shared_ptr<adnet::FullScreenAd>, std::optional<adnet::AdError>)>;
+
+// How one format is asked for and put on screen; `present` takes an ad of
+// that format only (its `request` made it) and gives the reward callback to
+// the formats that reward.
+struct Calls {
+    void (*request)(const std::string& unit, const adnet::AdRequest& request, LoadDone done);
+    void (*present)(adnet::FullScreenAd& ad, adnet::FullScreenAd::RewardCallback reward);
+};
+
+template <class Ad>
+void request_as(const std::string& unit, const adnet::AdRequest& request, LoadDone done) {
+    Ad::load(unit, request,
+             [done = std::move(done)](std::shared_ptr<Ad> ad, std::optional<adnet::AdError> error) {
+                 done(std::move(ad), std::move(error));
+             });
+}
+
+template <class Ad>
+void present_as(adnet::FullScreenAd& ad, adnet::FullScreenAd::RewardCallback reward) {
+    Ad& shown = static_cast<Ad&>(ad);
+    if constexpr (requires { shown.show(reward); })
+        shown.show(std::move(reward));
+    else
+        shown.show();
+}
+
+template <class Ad>
+inline constexpr Calls kCalls{&request_as<Ad>, &present_as<Ad>};
+
+struct LogLine {
+    // nullptr: no line.
+    const char* text = nullptr;
+    engine::LogLevel level = engine::LogLevel::Info;
+    // The detail (response, error, paid value, reward) follows the text.
+    bool detailed = false;
+};
+
+constexpr LogLine with_detail(const char* text, engine::LogLevel level = engine::LogLevel::Info) {
+    return {text, level, true};
+}
+
+void write_line(const LogLine& line, const std::string& detail) {
+    if (!line.text) return;
+    engine::Log::write(line.level, line.detailed ? line.text + detail : std::string(line.text));
+}
+
 // A reward amount as the log shows it: 10, 2.5.
 std::string amount_text(double amount) {
     std::ostringstream text;
@@ -33,28 +94,37 @@ std::string amount_text(double amount) {
     return text.str();
 }
 
-std::string reward_text(const adnet::Reward& reward) {
-    return "Type: " + reward.type + ", amount: " + amount_text(reward.amount) + ".";
+// The detail of an event, by what it carries.
+std::string detail_text() {
+    return {};
 }
 
-std::string paid_text(const adnet::AdValue& value) {
+std::string detail_text(const adnet::AdError& error) {
+    return error.to_string();
+}
+
+std::string detail_text(const adnet::AdValue& value) {
     return std::to_string(value.value) + " " + value.currency_code + ".";
 }
 
-// The id that ties an ad's events to its show.
-std::string response_id(const adnet::FullScreenAd& ad) {
-    return ad.response_info().response_id;
+std::string detail_text(const adnet::Reward& reward) {
+    return "Type: " + reward.type + ", amount: " + amount_text(reward.amount) + ".";
 }
 
-// The name of a held ad for the console: its unit, or nothing.
-template <class Ad>
-std::string held_unit(const std::shared_ptr<Ad>& ad) {
-    return ad ? ad->response_info().ad_unit_id : std::string();
-}
+}  // namespace full_screen_formats
 
-}  // namespace
+using full_screen_formats::detail_text;
+using full_screen_formats::write_line;
 
 void AdmobAdManager::describe(engine::TypeInfo<AdmobAdManager>& t) {
+    // A held ad reads as the unit it holds, or "".
+    const auto held_field = [&t](const char* name,
+                                 std::shared_ptr<adnet::FullScreenAd> AdmobAdManager::*field) {
+        t.read_only<std::string>(name, [field](const AdmobAdManager& m) {
+            const std::shared_ptr<adnet::FullScreenAd>& ad = m.*field;
+            return ad ? ad->response_info().ad_unit_id : std::string();
+        });
+    };
     t.field("blackScreen", &AdmobAdManager::blackScreen);
     t.field("loadingAdPanel", &AdmobAdManager::loadingAdPanel);
     t.field("rewardGarentedPanel", &AdmobAdManager::rewardGarentedPanel);
@@ -68,20 +138,15 @@ void AdmobAdManager::describe(engine::TypeInfo<AdmobAdManager>& t) {
     t.static_field("rewardState", &AdmobAdManager::rewardState);
     t.field("RewardeInterstitialAdID", &AdmobAdManager::RewardeInterstitialAdID);
     t.field("wantToShowRewardedInterstitialAd", &AdmobAdManager::wantToShowRewardedInterstitialAd);
-    t.read_only<std::string>("_rewardedInterstitialAd", [](const AdmobAdManager& m) {
-        return held_unit(m._rewardedInterstitialAd);
-    });
-    t.read_only<std::string>("_rewardedAd",
-                             [](const AdmobAdManager& m) { return held_unit(m._rewardedAd); });
+    held_field("_rewardedInterstitialAd", &AdmobAdManager::_rewardedInterstitialAd);
+    held_field("_rewardedAd", &AdmobAdManager::_rewardedAd);
     t.field("rewardedVideoID", &AdmobAdManager::rewardedVideoID);
     t.field("wantToShowVideoAd", &AdmobAdManager::wantToShowVideoAd);
     t.field("appOpenAdID", &AdmobAdManager::appOpenAdID);
     t.field("showAppOpenAd", &AdmobAdManager::showAppOpenAd);
-    t.read_only<std::string>("appOpenAd",
-                             [](const AdmobAdManager& m) { return held_unit(m.appOpenAd); });
+    held_field("appOpenAd", &AdmobAdManager::appOpenAd);
     t.static_field("instance", &AdmobAdManager::instance);
-    t.read_only<std::string>("_interstitialAd",
-                             [](const AdmobAdManager& m) { return held_unit(m._interstitialAd); });
+    held_field("_interstitialAd", &AdmobAdManager::_interstitialAd);
     t.field("isLoadingIntersitialAd", &AdmobAdManager::isLoadingIntersitialAd);
     t.field("currentTimeScale", &AdmobAdManager::currentTimeScale);
     t.field("wentToBackground", &AdmobAdManager::wentToBackground);
@@ -191,83 +256,291 @@ void AdmobAdManager::adClosed() {
     wentToBackground = false;
 }
 
-// ---- interstitial ----
+// ---- the four full-screen formats ----
 
-void AdmobAdManager::LoadInterstitialAd() {
-    if (stopShowingAds) return;
+// What one event of an ad does. Its steps run in the order of Step, then
+// its log lines, then the reload, whatever the format.
+struct AdmobAdManager::Event {
+    enum Step : uint32_t {
+        // The show this ad is on screen for ends (each show ends once).
+        EndsShow = 1u << 0,
+        ClearsPending = 1u << 1,
+        ClearsReady = 1u << 2,
+        // The game's own ad made this trip to the background.
+        ClearsBackground = 1u << 3,
+        RestoresTime = 1u << 4,
+        Closes = 1u << 5,            // adClosed
+        Rewards = 1u << 6,           // gotReward
+        RewardPanel = 1u << 7,       // rewardGarented
+        FailPanel = 1u << 8,         // failToLoadAd
+        CoversScreen = 1u << 9,      // blackScreen on
+        CoversBanners = 1u << 10,    // hideBannerAdsForAppOpen
+        RestoresBanners = 1u << 11,  // showBannersForAppOpenAd
+        UncoversScreen = 1u << 12,   // blackScreen off
+        // Counts the miss and asks again a second of game time later.
+        RetriesLater = 1u << 13,
+        Reloads = 1u << 14,
+    };
+
+    uint32_t steps = 0;
+    full_screen_formats::LogLine line = {};
+    full_screen_formats::LogLine also = {};
+};
+
+// What differs between the formats.
+struct AdmobAdManager::FormatRow {
+    using Flag = bool AdmobAdManager::*;
+    using Held = std::shared_ptr<adnet::FullScreenAd> AdmobAdManager::*;
+    using Line = full_screen_formats::LogLine;
+    // Who may ask for the format: stopShowingAds switches it off unless it
+    // ignores that, and its own flag (if any) must be set.
+    struct Gate {
+        bool obeys_stop = true;
+        Flag wanted = nullptr;
+    };
+
+    Format format;
+    std::string AdmobAdManager::*id;
+    const char* test_id;
+    Held held;
+    const full_screen_formats::Calls* calls;
+    // A request is on its way; a loaded ad waits (nullptr: the format keeps no
+    // such mark). The interstitial's one flag marks both.
+    Flag pending = nullptr;
+    Flag ready = nullptr;
+    Gate load_gate = {};
+    Gate show_gate = {};
+    // The one keyword its request carries, or nullptr for a plain request.
+    const char* keyword = nullptr;
+    // Shown behind the shared pause (begin_show, the loading panel), or at once.
+    bool pauses = true;
+    Line loading = {}, loaded = {}, load_failed = {};
+    // Around a show: as the ad goes on screen, when none can be shown, at its reward.
+    Event before_show = {}, missed = {}, rewarded = {};
+    // The ad's own events.
+    Event opened = {}, closed = {}, failed_to_open = {}, impression = {}, clicked = {}, paid = {};
+};
+
+const AdmobAdManager::FormatRow& AdmobAdManager::row(Format format) {
+    using enum Event::Step;
+    using full_screen_formats::kCalls;
+    using full_screen_formats::with_detail;
+    using M = AdmobAdManager;
+    constexpr engine::LogLevel kError = engine::LogLevel::Error;
+    // clang-format off
+    static constexpr std::array<FormatRow, 4> kRows = {{
+        {.format = Format::Interstitial, .id = &M::interstitialAdID,
+         .test_id = kTestInterstitialId, .held = &M::_interstitialAd,
+         .calls = &kCalls<adnet::InterstitialAd>,
+         .pending = &M::isLoadingIntersitialAd, .ready = &M::isLoadingIntersitialAd,
+         .loading = {"loading intersitial ad"},
+         .loaded = with_detail("Interstitial ad loaded with response : "),
+         .load_failed = with_detail("interstitial ad failed to load an ad with error : "),
+         .missed = {Closes | Reloads},
+         .opened = {ClearsPending | ClearsBackground, {"Intersitial ad opened"}},
+         .closed = {EndsShow | ClearsPending | Closes | Reloads, {"intersitial ad closed"}},
+         .failed_to_open = {EndsShow | ClearsPending | Closes | Reloads, {"fail To load"},
+                            {"intersitial ad fail to load"}}},
+        {.format = Format::AppOpen, .id = &M::appOpenAdID,
+         .test_id = kTestAppOpenId, .held = &M::appOpenAd,
+         .calls = &kCalls<adnet::AppOpenAd>,
+         .pauses = false,
+         .before_show = {CoversScreen},
+         .missed = {Reloads, {"App open ad is not ready yet."}},
+         .opened = {CoversBanners, {"App open ad full screen content opened."}},
+         .closed = {ClearsBackground | RestoresBanners | Reloads,
+                    {"App open ad full screen content closed."}},
+         .failed_to_open = {UncoversScreen | Reloads, with_detail(
+             "App open ad failed to open full screen content with error : ")}},
+        {.format = Format::RewardedInterstitial, .id = &M::RewardeInterstitialAdID,
+         .test_id = kTestRewardedInterstitialId, .held = &M::_rewardedInterstitialAd,
+         .calls = &kCalls<adnet::RewardedInterstitialAd>,
+         .pending = &M::isLoadingRewardedINtersitialAd,
+         .ready = &M::isLoadedRewardedIntersitialAd,
+         .load_gate = {false, &M::wantToShowRewardedInterstitialAd},
+         .keyword = kRewardedInterstitialKeyword,
+         .loading = {"Loading the rewarded interstitial ad."},
+         .loaded = with_detail("Rewarded interstitial ad loaded with response : "),
+         .load_failed = with_detail(
+             "rewarded interstitial ad failed to load an ad with error : ", kError),
+         .missed = {Closes | FailPanel | RetriesLater},
+         .rewarded = {EndsShow | ClearsReady | Rewards | RewardPanel,
+                      with_detail("Rewarded interstitial ad rewarded the user. ")},
+         .opened = {ClearsBackground, {"Rewarded interstitial ad full screen content opened."}},
+         .closed = {EndsShow | ClearsReady | Closes | RewardPanel,
+                    {"Rewarded interstitial ad full screen content closed."}},
+         .failed_to_open = {EndsShow | ClearsPending | Closes | FailPanel, with_detail(
+             "Rewarded interstitial ad failed to open full screen content with error : ",
+             kError)},
+         .impression = {EndsShow | ClearsBackground | RestoresTime,
+                        {"Rewarded interstitial ad recorded an impression."}},
+         .clicked = {0, {"Rewarded interstitial ad was clicked."}},
+         .paid = {ClearsBackground, with_detail("Rewarded interstitial ad paid ")}},
+        {.format = Format::Rewarded, .id = &M::rewardedVideoID,
+         .test_id = kTestRewardedId, .held = &M::_rewardedAd,
+         .calls = &kCalls<adnet::RewardedAd>,
+         .load_gate = {true, &M::wantToShowVideoAd},
+         .show_gate = {true, &M::wantToShowVideoAd},
+         .loading = {"Loading the rewarded ad."},
+         .loaded = with_detail("Rewarded ad loaded with response : "),
+         .load_failed = with_detail("Rewarded ad failed to load an ad with error : ", kError),
+         .missed = {Closes | FailPanel},
+         .rewarded = {EndsShow | Rewards | RewardPanel,
+                      with_detail("Rewarded ad rewarded the user. ")},
+         .opened = {0, {"Rewarded ad full screen content opened."}},
+         .closed = {EndsShow | Closes | Reloads, {"Rewarded ad full screen content closed."}},
+         .failed_to_open = {EndsShow | Closes | FailPanel | Reloads, with_detail(
+             "Rewarded ad failed to open full screen content with error : ", kError)},
+         .impression = {0, {"Rewarded ad recorded an impression."}},
+         .clicked = {0, {"Rewarded ad was clicked."}},
+         .paid = {0, with_detail("Rewarded ad paid ")}},
+    }};
+    // clang-format on
+    static_assert(
+        [] {
+            for (size_t i = 0; i < kRows.size(); ++i)
+                if (static_cast<size_t>(kRows[i].format) != i) return false;
+            return true;
+        }(),
+        "row i of the table is format i");
+    return kRows[static_cast<size_t>(format)];
+}
+
+void AdmobAdManager::mark(bool AdmobAdManager::*flag, bool value) {
+    if (flag) this->*flag = value;
+}
+
+bool AdmobAdManager::marked(bool AdmobAdManager::*flag) const {
+    return flag && this->*flag;
+}
+
+bool AdmobAdManager::allows(const FormatRow& r, bool for_show) const {
+    const FormatRow::Gate& gate = for_show ? r.show_gate : r.load_gate;
+    if (gate.obeys_stop && stopShowingAds) return false;
+    return !gate.wanted || this->*gate.wanted;
+}
+
+bool AdmobAdManager::waits(const FormatRow& r) const {
+    const std::shared_ptr<adnet::FullScreenAd>& held = this->*r.held;
+    // A held ad that has expired meanwhile must not block every later request.
+    return (marked(r.pending) && !held) || (marked(r.ready) && held && held->can_show_ad());
+}
+
+bool AdmobAdManager::ready_to_show(Format format) const {
+    const std::shared_ptr<adnet::FullScreenAd>& held = this->*row(format).held;
+    return held && held->can_show_ad();
+}
+
+void AdmobAdManager::load(Format format) {
+    const FormatRow& r = row(format);
+    if (!allows(r, false)) return;
+    std::string& id = this->*r.id;
+    apply_test_id(id, r.test_id);
+    std::shared_ptr<adnet::FullScreenAd>& held = this->*r.held;
     // The ad on screen asks for the next one when it closes.
-    if (in_show(_interstitialAd.get())) return;
-    // The flag stays set while a loaded ad waits; one that has expired
-    // meanwhile must not block every later interstitial.
-    const bool held_is_spent = _interstitialAd && !_interstitialAd->can_show_ad();
-    if (isLoadingIntersitialAd && !held_is_spent) return;
-    Log::info("loading intersitial ad");
-    isLoadingIntersitialAd = true;
-    if (_interstitialAd) {
-        _interstitialAd->destroy();
-        _interstitialAd.reset();
+    if (in_show(held.get()) || waits(r)) return;
+    mark(r.ready, false);
+    if (held) {
+        held->destroy();
+        held.reset();
     }
-    apply_test_id(interstitialAdID, kTestInterstitialId);
-    adnet::InterstitialAd::load(
-        interstitialAdID, adnet::AdRequest{},
-        engine::on_main_thread(self(), [](AdmobAdManager& m,
-                                          const std::shared_ptr<adnet::InterstitialAd>& ad,
-                                          const std::optional<adnet::AdError>& error) {
-            if (error || !ad) {
-                Log::info("interstitial ad failed to load an ad with error : " + error_text(error));
-                m.isLoadingIntersitialAd = false;
-                return;
-            }
-            Log::info("Interstitial ad loaded with response : " + ad->response_info().to_string());
-            m._interstitialAd = ad;
-            m.isLoadingIntersitialAd = true;
-            m.RegisterReloadHandler(ad);
+    mark(r.pending, true);
+    write_line(r.loading, "");
+    adnet::AdRequest request;
+    if (r.keyword) request.keywords.emplace_back(r.keyword);
+    r.calls->request(
+        id, request,
+        engine::on_main_thread(self(), [&r](AdmobAdManager& m, const auto& ad, const auto& error) {
+            m.loaded(r, ad, error);
         }));
 }
 
-void AdmobAdManager::RegisterReloadHandler(const std::shared_ptr<adnet::InterstitialAd>& ad) {
+void AdmobAdManager::loaded(const FormatRow& r, const std::shared_ptr<adnet::FullScreenAd>& ad,
+                            const std::optional<adnet::AdError>& error) {
+    if (error || !ad) {
+        write_line(r.load_failed, error_text(error));
+        mark(r.pending, false);
+        mark(r.ready, false);
+        return;
+    }
+    write_line(r.loaded, ad->response_info().to_string());
+    mark(r.pending, false);
+    mark(r.ready, true);
+    this->*r.held = ad;
+    attach_handlers(r, ad);
+}
+
+auto AdmobAdManager::on_event(const FormatRow& r, const Event& event, std::string response_id) {
+    return engine::on_main_thread(self(), [&r, &event, id = std::move(response_id)](
+                                              AdmobAdManager& m, const auto&... detail) {
+        m.happen(r, event, id, detail_text(detail...));
+    });
+}
+
+void AdmobAdManager::attach_handlers(const FormatRow& r,
+                                     const std::shared_ptr<adnet::FullScreenAd>& ad) {
     const std::string id = response_id(*ad);
-    ad->on_opened(engine::on_main_thread(self(), [](AdmobAdManager& m) {
-        m.isLoadingIntersitialAd = false;
-        m.wentToBackground = false;
-        Log::info("Intersitial ad opened");
-    }));
-    ad->on_closed(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
-        m.shows_.end_of(id);
-        m.isLoadingIntersitialAd = false;
-        m.adClosed();
-        m.LoadInterstitialAd();
-        Log::info("intersitial ad closed");
-    }));
-    ad->on_failed_to_open(
-        engine::on_main_thread(self(), [id](AdmobAdManager& m, const adnet::AdError&) {
-            m.shows_.end_of(id);
-            m.isLoadingIntersitialAd = false;
-            m.adClosed();
-            Log::info("fail To load");
-            m.LoadInterstitialAd();
-            Log::info("intersitial ad fail to load");
-        }));
+    ad->on_opened(on_event(r, r.opened, id));
+    ad->on_closed(on_event(r, r.closed, id));
+    ad->on_failed_to_open(on_event(r, r.failed_to_open, id));
+    ad->on_impression(on_event(r, r.impression, id));
+    ad->on_clicked(on_event(r, r.clicked, id));
+    ad->on_paid(on_event(r, r.paid, id));
 }
 
-void AdmobAdManager::ShowAdmobInterstitialAd() {
-    if (stopShowingAds) return;
-    engine::start_routine(this, showInstersitialAd());
+void AdmobAdManager::happen(const FormatRow& r, const Event& event, const std::string& response_id,
+                            const std::string& detail) {
+    using enum Event::Step;
+    const uint32_t steps = event.steps;
+    if (steps & EndsShow) shows_.end_of(response_id);
+    if (steps & ClearsPending) mark(r.pending, false);
+    if (steps & ClearsReady) mark(r.ready, false);
+    if (steps & ClearsBackground) wentToBackground = false;
+    if (steps & RestoresTime) restore_time_scale();
+    if (steps & Closes) adClosed();
+    if (steps & Rewards) gotReward();
+    if (steps & RewardPanel) rewardGarented();
+    if (steps & FailPanel) failToLoadAd();
+    if (steps & CoversScreen) engine::set_active(blackScreen, true);
+    if (steps & CoversBanners) hideBannerAdsForAppOpen();
+    if (steps & RestoresBanners) showBannersForAppOpenAd();
+    if (steps & UncoversScreen) engine::set_active(blackScreen, false);
+    if (steps & RetriesLater) {
+        ++retryAttemptRewarded;
+        schedule("LoadRewardedInterstitialAd", kRewardedInterstitialRetryDelay);
+    }
+    write_line(event.line, detail);
+    write_line(event.also, detail);
+    if (steps & Reloads) load(r.format);
 }
 
-engine::Routine AdmobAdManager::showInstersitialAd() {
+void AdmobAdManager::show(Format format) {
+    const FormatRow& r = row(format);
+    if (!allows(r, true)) return;
+    if (r.pauses)
+        engine::start_routine(this, show_after_pause(format));
+    else
+        present_or_miss(r, std::nullopt);
+}
+
+engine::Routine AdmobAdManager::show_after_pause(Format format) {
     const FullScreenShows::Id show = begin_show();
     if (showLoadingAdsPanel) co_await engine::wait_realtime(kLoadingPanelSeconds);
-    if (_interstitialAd && _interstitialAd->can_show_ad()) {
-        // Frozen behind the panel until the ad's close or failure runs adClosed.
-        shows_.attach(show, response_id(*_interstitialAd));
-        _interstitialAd->show();
-        co_return;
+    present_or_miss(row(format), show);
+}
+
+void AdmobAdManager::present_or_miss(const FormatRow& r, std::optional<FullScreenShows::Id> show) {
+    if (!ready_to_show(r.format)) {
+        if (show) shows_.end(*show);
+        happen(r, r.missed, "", "");
+        return;
     }
-    shows_.end(show);
-    restore_time_scale();
-    LoadInterstitialAd();
-    adClosed();
+    const std::shared_ptr<adnet::FullScreenAd> held = this->*r.held;
+    const std::string id = response_id(*held);
+    // Frozen behind the panel until the ad's own events end the show.
+    if (show) shows_.attach(*show, id);
+    happen(r, r.before_show, id, "");
+    r.calls->present(*held, on_event(r, r.rewarded, id));
 }
 
 // ---- app open ----
@@ -285,56 +558,6 @@ void AdmobAdManager::on_application_pause(bool paused) {
 
 void AdmobAdManager::DelayInAppOpen() {
     if (wentToBackground) showAdmobAppOpenAd();
-}
-
-void AdmobAdManager::showAdmobAppOpenAd() {
-    if (stopShowingAds) return;
-    if (appOpenAd && appOpenAd->can_show_ad()) {
-        engine::set_active(blackScreen, true);
-        appOpenAd->show();
-        return;
-    }
-    LoadAppOpenAd();
-    Log::info("App open ad is not ready yet.");
-}
-
-void AdmobAdManager::LoadAppOpenAd() {
-    if (stopShowingAds) return;
-    if (appOpenAd) {
-        appOpenAd->destroy();
-        appOpenAd.reset();
-    }
-    apply_test_id(appOpenAdID, kTestAppOpenId);
-    adnet::AppOpenAd::load(
-        appOpenAdID, adnet::AdRequest{},
-        engine::on_main_thread(self(),
-                               [](AdmobAdManager& m, const std::shared_ptr<adnet::AppOpenAd>& ad,
-                                  const std::optional<adnet::AdError>& error) {
-                                   if (error || !ad) return;
-                                   m.appOpenAd = ad;
-                                   m.RegisterEventHandlers(ad);
-                               }));
-}
-
-void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenAd>& ad) {
-    ad->on_opened(engine::on_main_thread(self(), [](AdmobAdManager& m) {
-        m.hideBannerAdsForAppOpen();
-        Log::info("App open ad full screen content opened.");
-    }));
-    ad->on_closed(engine::on_main_thread(self(), [](AdmobAdManager& m) {
-        engine::set_active(m.blackScreen, false);
-        m.showBannersForAppOpenAd();
-        Log::info("App open ad full screen content closed.");
-        m.wentToBackground = false;
-        m.LoadAppOpenAd();
-    }));
-    ad->on_failed_to_open(
-        engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::AdError& error) {
-            m.LoadAppOpenAd();
-            engine::set_active(m.blackScreen, false);
-            Log::info("App open ad failed to open full screen content with error : " +
-                      error.to_string());
-        }));
 }
 
 // ---- indexed banners ----
@@ -470,209 +693,39 @@ void AdmobAdManager::hideBanner(int32_t index) {
 }
 
 void AdmobAdManager::hideBannerAdsForAppOpen() {
-    if (BannerAds* placements = BannerAds::instance.get())
-        placements->HideBannersForAppOpenAd();
-    else
-        Log::error("AdmobAdManager: there is no BannerAds to hide for the app-open ad");
-    engine::set_active(blackScreen, true);
-    for (size_t i = 0; i < _bannerView.size() && i < banner.size(); ++i)
-        if (banner[i].isAlreadyShowing && _bannerView[i]) _bannerView[i]->hide();
+    step_aside_for_app_open(true);
 }
 
 void AdmobAdManager::showBannersForAppOpenAd() {
-    if (BannerAds* placements = BannerAds::instance.get())
-        placements->ShowBannersForAppOpenAd();
-    else
-        Log::error("AdmobAdManager: there is no BannerAds to restore after the app-open ad");
-    engine::set_active(blackScreen, false);
-    for (size_t i = 0; i < _bannerView.size() && i < banner.size(); ++i)
-        if (banner[i].isAlreadyShowing && _bannerView[i]) _bannerView[i]->show();
+    step_aside_for_app_open(false);
 }
 
-// ---- rewarded interstitial ----
-
-void AdmobAdManager::LoadRewardedInterstitialAd() {
-    if (!wantToShowRewardedInterstitialAd) return;
-    apply_test_id(RewardeInterstitialAdID, kTestRewardedInterstitialId);
-    if (isLoadingRewardedINtersitialAd || in_show(_rewardedInterstitialAd.get())) return;
-    if (isLoadedRewardedIntersitialAd && _rewardedInterstitialAd &&
-        _rewardedInterstitialAd->can_show_ad())
-        return;
-    isLoadedRewardedIntersitialAd = false;
-    if (_rewardedInterstitialAd) {
-        _rewardedInterstitialAd->destroy();
-        _rewardedInterstitialAd.reset();
+void AdmobAdManager::step_aside_for_app_open(bool covered) {
+    if (BannerAds* placements = BannerAds::instance.get()) {
+        if (covered)
+            placements->HideBannersForAppOpenAd();
+        else
+            placements->ShowBannersForAppOpenAd();
+    } else {
+        Log::error(std::string("AdmobAdManager: there is no BannerAds to ") +
+                   (covered ? "hide for" : "restore after") + " the app-open ad");
     }
-    isLoadingRewardedINtersitialAd = true;
-    Log::info("Loading the rewarded interstitial ad.");
-    adnet::RewardedInterstitialAd::load(
-        RewardeInterstitialAdID, adnet::AdRequest{{kRewardedInterstitialKeyword}},
-        engine::on_main_thread(
-            self(), [](AdmobAdManager& m, const std::shared_ptr<adnet::RewardedInterstitialAd>& ad,
-                       const std::optional<adnet::AdError>& error) {
-                if (error || !ad) {
-                    Log::error("rewarded interstitial ad failed to load an ad with error : " +
-                               error_text(error));
-                    m.isLoadingRewardedINtersitialAd = false;
-                    m.isLoadedRewardedIntersitialAd = false;
-                    return;
-                }
-                Log::info("Rewarded interstitial ad loaded with response : " +
-                          ad->response_info().to_string());
-                m.isLoadingRewardedINtersitialAd = false;
-                m.isLoadedRewardedIntersitialAd = true;
-                m._rewardedInterstitialAd = ad;
-                m.RegisterEventHandlers(ad);
-            }));
-}
-
-void AdmobAdManager::RegisterEventHandlers(
-    const std::shared_ptr<adnet::RewardedInterstitialAd>& ad) {
-    const std::string id = response_id(*ad);
-    ad->on_paid(engine::on_main_thread(self(), [](AdmobAdManager& m, const adnet::AdValue& value) {
-        m.wentToBackground = false;
-        Log::info("Rewarded interstitial ad paid " + paid_text(value));
-    }));
-    ad->on_impression(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
-        m.shows_.end_of(id);
-        m.restore_time_scale();
-        m.wentToBackground = false;
-        Log::info("Rewarded interstitial ad recorded an impression.");
-    }));
-    ad->on_clicked(engine::on_main_thread(
-        self(), [](AdmobAdManager&) { Log::info("Rewarded interstitial ad was clicked."); }));
-    ad->on_opened(engine::on_main_thread(self(), [](AdmobAdManager& m) {
-        m.wentToBackground = false;
-        Log::info("Rewarded interstitial ad full screen content opened.");
-    }));
-    ad->on_closed(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
-        m.shows_.end_of(id);
-        m.adClosed();
-        m.rewardGarented();
-        Log::info("Rewarded interstitial ad full screen content closed.");
-        m.isLoadedRewardedIntersitialAd = false;
-    }));
-    ad->on_failed_to_open(
-        engine::on_main_thread(self(), [id](AdmobAdManager& m, const adnet::AdError& error) {
-            m.shows_.end_of(id);
-            m.adClosed();
-            m.failToLoadAd();
-            m.isLoadingRewardedINtersitialAd = false;
-            Log::error("Rewarded interstitial ad failed to open full screen content with error : " +
-                       error.to_string());
-        }));
-}
-
-void AdmobAdManager::ShowRewardedInterstitialAd() {
-    if (stopShowingAds) return;
-    engine::start_routine(this, rewardedIntersitial());
-}
-
-engine::Routine AdmobAdManager::rewardedIntersitial() {
-    const FullScreenShows::Id show = begin_show();
-    if (showLoadingAdsPanel) co_await engine::wait_realtime(kLoadingPanelSeconds);
-    if (_rewardedInterstitialAd && _rewardedInterstitialAd->can_show_ad()) {
-        shows_.attach(show, response_id(*_rewardedInterstitialAd));
-        _rewardedInterstitialAd->show(
-            engine::on_main_thread(self(), [show](AdmobAdManager& m, const adnet::Reward& reward) {
-                m.shows_.end(show);
-                Log::info("Rewarded interstitial ad rewarded the user. " + reward_text(reward));
-                m.isLoadedRewardedIntersitialAd = false;
-                m.gotReward();
-                m.rewardGarented();
-            }));
-        co_return;
+    engine::set_active(blackScreen, covered);
+    for (size_t i = 0; i < _bannerView.size() && i < banner.size(); ++i) {
+        if (!banner[i].isAlreadyShowing || !_bannerView[i]) continue;
+        if (covered)
+            _bannerView[i]->hide();
+        else
+            _bannerView[i]->show();
     }
-    retryAttemptRewarded++;
-    shows_.end(show);
-    adClosed();
-    failToLoadAd();
-    schedule("LoadRewardedInterstitialAd", kRewardedInterstitialRetryDelay);
 }
 
-// ---- rewarded ----
-
-void AdmobAdManager::LoadRewardedAd() {
-    if (stopShowingAds || !wantToShowVideoAd) return;
-    // The ad on screen asks for the next one when it closes.
-    if (in_show(_rewardedAd.get())) return;
-    apply_test_id(rewardedVideoID, kTestRewardedId);
-    if (_rewardedAd) {
-        _rewardedAd->destroy();
-        _rewardedAd.reset();
-    }
-    Log::info("Loading the rewarded ad.");
-    adnet::RewardedAd::load(
-        rewardedVideoID, adnet::AdRequest{},
-        engine::on_main_thread(self(), [](AdmobAdManager& m,
-                                          const std::shared_ptr<adnet::RewardedAd>& ad,
-                                          const std::optional<adnet::AdError>& error) {
-            if (error || !ad) {
-                Log::error("Rewarded ad failed to load an ad with error : " + error_text(error));
-                return;
-            }
-            Log::info("Rewarded ad loaded with response : " + ad->response_info().to_string());
-            m._rewardedAd = ad;
-            m.RegisterVideoAdEventHandlers(ad);
-        }));
-}
-
-void AdmobAdManager::RegisterVideoAdEventHandlers(const std::shared_ptr<adnet::RewardedAd>& ad) {
-    const std::string id = response_id(*ad);
-    ad->on_paid(engine::on_main_thread(self(), [](AdmobAdManager&, const adnet::AdValue& value) {
-        Log::info("Rewarded ad paid " + paid_text(value));
-    }));
-    ad->on_impression(engine::on_main_thread(
-        self(), [](AdmobAdManager&) { Log::info("Rewarded ad recorded an impression."); }));
-    ad->on_clicked(engine::on_main_thread(
-        self(), [](AdmobAdManager&) { Log::info("Rewarded ad was clicked."); }));
-    ad->on_opened(engine::on_main_thread(
-        self(), [](AdmobAdManager&) { Log::info("Rewarded ad full screen content opened."); }));
-    ad->on_closed(engine::on_main_thread(self(), [id](AdmobAdManager& m) {
-        m.shows_.end_of(id);
-        m.adClosed();
-        Log::info("Rewarded ad full screen content closed.");
-        m.LoadRewardedAd();
-    }));
-    ad->on_failed_to_open(
-        engine::on_main_thread(self(), [id](AdmobAdManager& m, const adnet::AdError& error) {
-            m.shows_.end_of(id);
-            m.adClosed();
-            m.failToLoadAd();
-            Log::error("Rewarded ad failed to open full screen content with error : " +
-                       error.to_string());
-            m.LoadRewardedAd();
-        }));
-}
-
-void AdmobAdManager::ShowRewardedVideoAd() {
-    if (stopShowingAds || !wantToShowVideoAd) return;
-    engine::start_routine(this, showVideoAd());
-}
-
-engine::Routine AdmobAdManager::showVideoAd() {
-    const FullScreenShows::Id show = begin_show();
-    if (showLoadingAdsPanel) co_await engine::wait_realtime(kLoadingPanelSeconds);
-    if (_rewardedAd && _rewardedAd->can_show_ad()) {
-        shows_.attach(show, response_id(*_rewardedAd));
-        _rewardedAd->show(
-            engine::on_main_thread(self(), [show](AdmobAdManager& m, const adnet::Reward& reward) {
-                m.shows_.end(show);
-                m.gotReward();
-                m.rewardGarented();
-                Log::info("Rewarded ad rewarded the user. " + reward_text(reward));
-            }));
-        co_return;
-    }
-    shows_.end(show);
-    adClosed();
-    failToLoadAd();
-}
+// ---- rewards ----
 
 void AdmobAdManager::Show_RewardedVideoAd_RewardedIntersitialAd() {
-    if (_rewardedAd && _rewardedAd->can_show_ad())
+    if (ready_to_show(Format::Rewarded))
         ShowRewardedVideoAd();
-    else if (_rewardedInterstitialAd && _rewardedInterstitialAd->can_show_ad())
+    else if (ready_to_show(Format::RewardedInterstitial))
         ShowRewardedInterstitialAd();
 }
 
@@ -681,13 +734,15 @@ void AdmobAdManager::gotReward() {
 }
 
 void AdmobAdManager::rewardGarented() {
-    restore_time_scale();
-    engine::set_active(rewardGarentedPanel, true);
-    engine::set_active(failToLoadAdPanel, false);
+    show_reward_outcome(true);
 }
 
 void AdmobAdManager::failToLoadAd() {
+    show_reward_outcome(false);
+}
+
+void AdmobAdManager::show_reward_outcome(bool rewarded) {
     restore_time_scale();
-    engine::set_active(rewardGarentedPanel, false);
-    engine::set_active(failToLoadAdPanel, true);
+    engine::set_active(rewardGarentedPanel, rewarded);
+    engine::set_active(failToLoadAdPanel, !rewarded);
 }

@@ -24,16 +24,14 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/ads/BannerAds.h"
 #include "game/ads/FullScreenShows.h"
 #include "game/ads/bannerView.h"
+#include "packages/adnet/ad_error.h"
 
 namespace adnet {
-class AppOpenAd;
 class BannerView;
 class FullScreenAd;
-class InterstitialAd;
-class RewardedAd;
-class RewardedInterstitialAd;
 }  // namespace adnet
 
 namespace engine {
@@ -46,7 +44,7 @@ class AdmobAdManager : public engine::Behaviour {
 
   public:
     // The network's published test units.
-    static constexpr const char* kTestBannerId = "ca-app-pub-3940256099942544/6300978111";
+    static constexpr const char* kTestBannerId = BannerAds::kTestBannerId;
     static constexpr const char* kTestInterstitialId = "ca-app-pub-3940256099942544/1033173712";
     static constexpr const char* kTestAppOpenId = "ca-app-pub-3940256099942544/9257395921";
     static constexpr const char* kTestRewardedInterstitialId =
@@ -89,19 +87,19 @@ class AdmobAdManager : public engine::Behaviour {
     void on_application_pause(bool paused) override;
 
     void InitAds();
-    void LoadInterstitialAd();
-    void ShowAdmobInterstitialAd();
-    void LoadAppOpenAd();
-    void showAdmobAppOpenAd();
+    void LoadInterstitialAd() { load(Format::Interstitial); }
+    void ShowAdmobInterstitialAd() { show(Format::Interstitial); }
+    void LoadAppOpenAd() { load(Format::AppOpen); }
+    void showAdmobAppOpenAd() { show(Format::AppOpen); }
     void showBannerAd(int32_t index);
     void hideBanner(int32_t index);
     void hideBannerAdsForAppOpen();
     void showBannersForAppOpenAd();
-    void LoadRewardedInterstitialAd();
-    void ShowRewardedInterstitialAd();
+    void LoadRewardedInterstitialAd() { load(Format::RewardedInterstitial); }
+    void ShowRewardedInterstitialAd() { show(Format::RewardedInterstitial); }
     void Show_RewardedVideoAd_RewardedIntersitialAd();
-    void LoadRewardedAd();
-    void ShowRewardedVideoAd();
+    void LoadRewardedAd() { load(Format::Rewarded); }
+    void ShowRewardedVideoAd() { show(Format::Rewarded); }
 
     // The views of the indexed banners, parallel to `banner`.
     const std::vector<std::shared_ptr<adnet::BannerView>>& banner_views() const {
@@ -109,12 +107,17 @@ class AdmobAdManager : public engine::Behaviour {
     }
 
   private:
+    // The four full-screen formats; row(format) holds all that differs
+    // between them, and one path per step (load, events, show) reads it.
+    enum class Format { Interstitial, AppOpen, RewardedInterstitial, Rewarded };
+    struct Event;
+    struct FormatRow;
+    static const FormatRow& row(Format format);
+
     void LoadNextScene();
     void onInitializationComp();
-    engine::Routine showInstersitialAd();
-    void RegisterReloadHandler(const std::shared_ptr<adnet::InterstitialAd>& ad);
+    engine::Routine showInstersitialAd() { return show_after_pause(Format::Interstitial); }
     void DelayInAppOpen();
-    void RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenAd>& ad);
     void adClosed();
 
     void CreateBannerView();
@@ -122,13 +125,39 @@ class AdmobAdManager : public engine::Behaviour {
     void LoadBannerAd(int32_t index);
     void ListenToAdEvents(const std::shared_ptr<adnet::BannerView>& view, int32_t index);
 
-    engine::Routine rewardedIntersitial();
-    void RegisterEventHandlers(const std::shared_ptr<adnet::RewardedInterstitialAd>& ad);
-    engine::Routine showVideoAd();
-    void RegisterVideoAdEventHandlers(const std::shared_ptr<adnet::RewardedAd>& ad);
+    engine::Routine rewardedIntersitial() { return show_after_pause(Format::RewardedInterstitial); }
+    engine::Routine showVideoAd() { return show_after_pause(Format::Rewarded); }
     void gotReward();
     void rewardGarented();
     void failToLoadAd();
+    // The reward panel or the fail panel, with the game's time given back.
+    void show_reward_outcome(bool rewarded);
+    // The banners and the black screen around an app-open ad.
+    void step_aside_for_app_open(bool covered);
+
+    void load(Format format);
+    void loaded(const FormatRow& r, const std::shared_ptr<adnet::FullScreenAd>& ad,
+                const std::optional<adnet::AdError>& error);
+    void attach_handlers(const FormatRow& r, const std::shared_ptr<adnet::FullScreenAd>& ad);
+    // The handler of one event of an ad: posted to the main thread with the
+    // event's detail (error, paid value, reward) as its log shows it.
+    auto on_event(const FormatRow& r, const Event& event, std::string response_id);
+    // What an event (or a show's start or miss) does, as its row tells.
+    void happen(const FormatRow& r, const Event& event, const std::string& response_id,
+                const std::string& detail);
+    void show(Format format);
+    // The show routines: the shared pause, then the ad or its miss.
+    engine::Routine show_after_pause(Format format);
+    // Puts the held ad on screen when it can be shown, or runs the miss;
+    // `show` is the show in progress it belongs to, if it pauses the game.
+    void present_or_miss(const FormatRow& r, std::optional<FullScreenShows::Id> show);
+    bool ready_to_show(Format format) const;
+    // The format may be asked for or shown now (stopShowingAds, its own flag).
+    bool allows(const FormatRow& r, bool for_show) const;
+    // A request is on its way, or a marked ad waits that can still be shown.
+    bool waits(const FormatRow& r) const;
+    void mark(bool AdmobAdManager::*flag, bool value);
+    bool marked(bool AdmobAdManager::*flag) const;
 
     // The shared start of every full-screen show: saves the time scale
     // (unless another show is in progress) and, with the loading panel,
@@ -162,10 +191,11 @@ class AdmobAdManager : public engine::Behaviour {
     void retry_failed_banners(bool back_online);
 
     std::vector<std::shared_ptr<adnet::BannerView>> _bannerView;
-    std::shared_ptr<adnet::RewardedInterstitialAd> _rewardedInterstitialAd;
-    std::shared_ptr<adnet::RewardedAd> _rewardedAd;
-    std::shared_ptr<adnet::AppOpenAd> appOpenAd;
-    std::shared_ptr<adnet::InterstitialAd> _interstitialAd;
+    // The held ads, each of its row's class (the row's load puts it there).
+    std::shared_ptr<adnet::FullScreenAd> _rewardedInterstitialAd;
+    std::shared_ptr<adnet::FullScreenAd> _rewardedAd;
+    std::shared_ptr<adnet::FullScreenAd> appOpenAd;
+    std::shared_ptr<adnet::FullScreenAd> _interstitialAd;
     bool isLoadingIntersitialAd = false;
     float currentTimeScale = 1;
     bool wentToBackground = false;

@@ -1,7 +1,5 @@
 #include "game/modes/Car_driving.h"
 
-#include "game/shell/PrefKeys.h"
-
 void Car_driving::describe(engine::TypeInfo<Car_driving>& t) {
     t.static_field("_instance", &Car_driving::_instance);
     t.field("ui_buttons", &Car_driving::ui_buttons);
@@ -14,11 +12,9 @@ void Car_driving::describe(engine::TypeInfo<Car_driving>& t) {
 
 const ModeTable& Car_driving::table() const {
     static constexpr ModeTable kTable{
-        .scene = "Driving",
-        .current_key = PrefKeys::CurrentLevelDriving_car,
-        .unlock_key = PrefKeys::UnlockLevel_Driving_car,
-        .level_count = 5,
+        .facts = GameModes::City,
         .foreign_rules = {"Driving_school_collision", "parking_Collision", nullptr},
+        .starts_controls = true,
         .sets_engine_limits = true,
         .near_camera_on_place = false,
         .top_banner_first = false,

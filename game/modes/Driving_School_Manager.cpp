@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/shell/PrefKeys.h"
 
 void Driving_School_Manager::describe(engine::TypeInfo<Driving_School_Manager>& t) {
     t.static_field("_instance", &Driving_School_Manager::_instance);
@@ -26,11 +25,9 @@ void Driving_School_Manager::describe(engine::TypeInfo<Driving_School_Manager>& 
 
 const ModeTable& Driving_School_Manager::table() const {
     static constexpr ModeTable kTable{
-        .scene = "Driving School",
-        .current_key = PrefKeys::CurrentLevelDrivingSchholMode,
-        .unlock_key = PrefKeys::UnlockLevel_Driving_School_Mode,
-        .level_count = 5,
+        .facts = GameModes::School,
         .foreign_rules = {"parking_Collision", "car_drivig_colision", nullptr},
+        .starts_controls = true,
         .sets_engine_limits = true,
         .near_camera_on_place = true,
         .top_banner_first = true,

@@ -21,7 +21,6 @@ void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.field("NextBtn", &LevelManager::NextBtn);
     t.field("blackpanel", &LevelManager::blackpanel);
     t.field("FailedSound", &LevelManager::FailedSound);
-    t.op("changepositions", &LevelManager::changepositions);
     t.op("CompleteGame", &LevelManager::CompleteGame);
     t.op("FailGame", &LevelManager::FailGame);
     t.op("Next", &LevelManager::Next);
@@ -29,21 +28,6 @@ void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.op("GraphicChange", &LevelManager::GraphicChange);
     t.op("LoadComplete", &LevelManager::LoadComplete);
     t.op("LoadFail", &LevelManager::LoadFail);
-}
-
-void LevelManager::start() {
-    keep_awake();
-    read_level();
-    show_level();
-    changepositions();
-    hide_next_on_last_level();
-    gameworkfunctions();
-    if (table().controls_hidden_at_start)
-        if (engine::GameObject* c = controls()) c->set_active(false);
-    remove_foreign_rules();
-    if (table().sets_engine_limits) set_engine_limits();
-    show_own_camera_button();
-    ask_driving_banners();
 }
 
 void LevelManager::show_level() {
@@ -54,13 +38,15 @@ void LevelManager::show_level() {
     report("there is no level " + std::to_string(Levelindex) + " in levels; none is shown");
 }
 
-void LevelManager::changepositions() {
-    // Another stored level leaves the car where the scene put it.
-    if (level_in_range()) place_car();
+void LevelManager::begin_driving() {
+    if (table().starts_controls)
+        gameworkfunctions();
+    else
+        ModeManager::begin_driving();
 }
 
 void LevelManager::hide_next_on_last_level() {
-    if (Levelindex >= table().level_count - 1) engine::set_active(NextBtn, false);
+    if (Levelindex >= table().facts.level_count - 1) engine::set_active(NextBtn, false);
 }
 
 void LevelManager::gameworkfunctions() {
@@ -91,7 +77,7 @@ void LevelManager::leave_level() {
 }
 
 void LevelManager::pay_for_level() {
-    const ModeTable& t = table();
+    const ModeFacts& t = table().facts;
     engine::Prefs& prefs = engine::Prefs::current();
     prefs.set_int(PrefKeys::UserMoney,
                   engine::saturating_add(prefs.get_int(PrefKeys::UserMoney), kLevelPay));
@@ -164,14 +150,14 @@ void LevelManager::Next() {
     engine::set_active(LoadingPanel, true);
     hide_end_panels();
     engine::Prefs& prefs = engine::Prefs::current();
-    prefs.set_int(table().current_key,
-                  engine::saturating_add(prefs.get_int(table().current_key), 1));
+    const char* key = table().facts.current_key;
+    prefs.set_int(key, engine::saturating_add(prefs.get_int(key), 1));
     engine::Time::set_time_scale(1);
     schedule("delaynext", kReloadDelay);
 }
 
 void LevelManager::delaynext() {
-    load(table().scene);
+    load(table().facts.scene);
 }
 
 void LevelManager::GraphicChange(int32_t Index) {

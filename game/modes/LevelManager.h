@@ -39,9 +39,6 @@ class LevelManager : public ModeManager {
     // level pays at most once.
     enum class Ending { None, Completed, Failed };
 
-    void start() override;
-
-    void changepositions();
     // Driving begins: the car, the controls and the black overlay.
     virtual void gameworkfunctions();
     void CompleteGame();
@@ -57,10 +54,11 @@ class LevelManager : public ModeManager {
     bool level_over() const override { return ending_ != Ending::None || settled_; }
 
   protected:
-    // Steps of the start sequence: the stored level's root shown, and the
-    // next button hidden on the mode's last level.
-    void show_level();
-    void hide_next_on_last_level();
+    // Steps of the start sequence: the stored level's root shown, the next
+    // button hidden on the mode's last level, and driving begun.
+    void show_level() override;
+    void hide_next_on_last_level() override;
+    void begin_driving() override;
 
     engine::Routine LoadComplete();
     engine::Routine LoadFail();

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "game/ads/CallAds.h"
+#include "game/modes/cameraas.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -27,6 +28,7 @@ void ModeManager::describe(engine::TypeInfo<ModeManager>& t) {
     t.field("rccamera", &ModeManager::rccamera);
     t.field("Levelindex", &ModeManager::Levelindex);
     t.field("ControlIndex", &ModeManager::ControlIndex);
+    t.op("changepositions", &ModeManager::changepositions);
     t.op("PauseGame", &ModeManager::PauseGame);
     t.op("ResumeGame", &ModeManager::ResumeGame);
     t.op("Home", &ModeManager::Home);
@@ -59,15 +61,41 @@ engine::GameObject* ModeManager::current_car() {
     return object;
 }
 
-// ---- the start sequence's shared steps ----
+// ---- the start sequence ----
+
+void ModeManager::start() {
+    keep_awake();
+    read_level();
+    show_level();
+    changepositions();
+    hide_next_on_last_level();
+    begin_driving();
+    if (table().controls_hidden_at_start)
+        if (engine::GameObject* c = controls()) c->set_active(false);
+    remove_foreign_rules();
+    if (table().sets_engine_limits) set_engine_limits();
+    show_own_camera_button();
+    ask_driving_banners();
+}
+
+void ModeManager::changepositions() {
+    // Another stored level leaves the car where the scene put it.
+    if (level_in_range()) place_car();
+}
+
+// Also on a stored level the mode does not have: the car stands where the
+// scene put it.
+void ModeManager::begin_driving() {
+    if (engine::GameObject* car = current_car()) car->set_active(true);
+}
 
 void ModeManager::keep_awake() {
     engine::Platform::current().set_sleep_timeout(engine::Platform::kSleepNever);
 }
 
 void ModeManager::read_level() {
-    const ModeTable& t = table();
-    Levelindex = t.current_key ? engine::Prefs::current().get_int(t.current_key) : 0;
+    const ModeFacts& f = table().facts;
+    Levelindex = f.current_key ? engine::Prefs::current().get_int(f.current_key) : 0;
 }
 
 void ModeManager::place_car() {
@@ -88,8 +116,8 @@ void ModeManager::place_car() {
         report("rccamera has no VehicleCamera; its distance is left as it is");
         return;
     }
-    camera->set_distance(kNearCameraDistance);
-    camera->set_height(kNearCameraHeight);
+    camera->set_distance(cameraas::kNearDistance);
+    camera->set_height(cameraas::kNearHeight);
 }
 
 void ModeManager::remove_foreign_rules() {
@@ -235,7 +263,7 @@ void ModeManager::Restart() {
 }
 
 void ModeManager::delayrestart() {
-    load(table().scene);
+    load(table().facts.scene);
 }
 
 // ---- control schemes ----

@@ -15,6 +15,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "game/shell/GameModes.h"
 
 namespace engine {
 class GameObject;
@@ -22,12 +23,14 @@ class GameObject;
 
 // What tells one mode's manager from another.
 struct ModeTable {
-    const char* scene;        // what Restart (and Next) load again
-    const char* current_key;  // the stored level to play; nullptr: one map, level 0
-    const char* unlock_key;   // the highest open level; nullptr without levels
-    int32_t level_count;
+    // The scene Restart (and Next) load again, the level keys and count.
+    const ModeFacts& facts;
     // Rule components of the other modes, taken off the car at the start.
     std::array<const char*, 3> foreign_rules;
+    // Driving begins with the on-screen controls and the black overlay turned
+    // on (gameworkfunctions, on a level the mode has); otherwise only the car
+    // is, and the controls stay as the scene has them.
+    bool starts_controls;
     bool sets_engine_limits;    // maximum torque 300 and speed 80 for the mode
     bool near_camera_on_place;  // the driving camera at distance 7, height 1.2
     bool top_banner_first;      // the order of the banners at the end of completion
@@ -52,8 +55,6 @@ class ModeManager : public engine::Behaviour {
     static constexpr int32_t kCarCount = 5;
     static constexpr float kEngineTorque = 300;
     static constexpr float kMaxSpeed = 80;
-    static constexpr float kNearCameraDistance = 7;
-    static constexpr float kNearCameraHeight = 1.2f;
     static constexpr double kAdBreak = 2;      // each of the two waits around an interstitial
     static constexpr double kHomeLoading = 3;  // the loading overlay before the menu
     static constexpr double kReloadDelay = 5;  // Restart and Next
@@ -68,6 +69,12 @@ class ModeManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> LoadingPanel;
     engine::Ref<engine::GameObject> rccamera;
     int32_t Levelindex = 0;
+
+    // The one start sequence of every mode: what differs is in the table,
+    // and the modes with levels fill in their level steps.
+    void start() override;
+    // The car to the level's starting point, when the level is one of the mode's.
+    void changepositions();
 
     void PauseGame();
     void ResumeGame();
@@ -94,12 +101,20 @@ class ModeManager : public engine::Behaviour {
     // none there (the callers report it in their own words).
     static engine::GameObject* entry(const std::vector<engine::Ref<engine::GameObject>>& list,
                                      int32_t index);
-    bool level_in_range() const { return Levelindex >= 0 && Levelindex < table().level_count; }
+    bool level_in_range() const {
+        return Levelindex >= 0 && Levelindex < table().facts.level_count;
+    }
 
   protected:
-    // The steps every start sequence shares, in the order the modes run them.
+    // The steps of the start sequence, in the order it runs them.
     void keep_awake();
     void read_level();
+    // The modes with levels show the stored level's root and hide the next
+    // button on the last level; one map has neither.
+    virtual void show_level() {}
+    virtual void hide_next_on_last_level() {}
+    // The car (and with starts_controls, the controls and the overlay).
+    virtual void begin_driving();
     // The car to the level's starting point (the level must be in range).
     void place_car();
     void remove_foreign_rules();

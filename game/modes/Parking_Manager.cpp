@@ -7,7 +7,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
-#include "game/shell/PrefKeys.h"
 
 void Parking_Manager::describe(engine::TypeInfo<Parking_Manager>& t) {
     t.static_field("_instance", &Parking_Manager::_instance);
@@ -27,11 +26,9 @@ void Parking_Manager::describe(engine::TypeInfo<Parking_Manager>& t) {
 
 const ModeTable& Parking_Manager::table() const {
     static constexpr ModeTable kTable{
-        .scene = "Parking",
-        .current_key = PrefKeys::CurrentLevelParkingMode,
-        .unlock_key = PrefKeys::UnlockLevelParkingMode,
-        .level_count = 10,
+        .facts = GameModes::Parking,
         .foreign_rules = {"Driving_school_collision", "car_drivig_colision", nullptr},
+        .starts_controls = false,
         .sets_engine_limits = false,
         .near_camera_on_place = false,
         .top_banner_first = false,
@@ -39,23 +36,13 @@ const ModeTable& Parking_Manager::table() const {
     return kTable;
 }
 
-// Neither the controls nor a black overlay are switched on here: they stay
-// as the scene has them.
 void Parking_Manager::start() {
-    keep_awake();
-    read_level();
-    show_level();
-    changepositions();
-    if (engine::GameObject* car = current_car()) car->set_active(true);
-    hide_next_on_last_level();
+    LevelManager::start();
     audioSource = game_object().get_component<engine::AudioSource>();
     if (!audioSource) report("there is no AudioSource on its object; hits are silent");
     // From 1, so the third hit is the one that reads 4 and fails.
     collisionCount = 1;
     UpdateCollisionText();
-    remove_foreign_rules();
-    show_own_camera_button();
-    ask_driving_banners();
 }
 
 void Parking_Manager::update() {

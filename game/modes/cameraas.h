@@ -13,6 +13,9 @@ class cameraas : public engine::Behaviour {
     static void describe(engine::TypeInfo<cameraas>& t);
 
   public:
+    // The near view is also where the mode managers put the camera when they
+    // place the car, and where the level tools start the scenes' driving
+    // camera (tools/levelrig.py; a test holds the shipped scenes to it).
     static constexpr float kNearDistance = 7;
     static constexpr float kNearHeight = 1.2f;
     static constexpr float kFarDistance = 12;

@@ -13,9 +13,6 @@ class freemode_manager : public ModeManager {
   public:
     engine::Ref<engine::GameObject> ui_buttons;
 
-    void start() override;
-    void changepositions();
-
     const ModeTable& table() const override;
     engine::GameObject* controls() const override { return ui_buttons.get(); }
 };

@@ -27,7 +27,7 @@ void LevelSelection::report(const std::string& what) const {
 }
 
 void LevelSelection::start() {
-    const LevelMode& m = mode();
+    const ModeFacts& m = mode();
     if (levelButtons.size() > static_cast<size_t>(m.level_count))
         report("levelButtons has " + std::to_string(levelButtons.size()) + " buttons but \"" +
                m.scene + "\" has " + std::to_string(m.level_count) +
@@ -80,7 +80,7 @@ void LevelSelection::Disableallselecters() {
 }
 
 void LevelSelection::SelectLevel(int32_t level) {
-    const LevelMode& m = mode();
+    const ModeFacts& m = mode();
     if (level < 0 || level >= m.level_count) {
         report("there is no level " + std::to_string(level) + " (0 to " +
                std::to_string(m.level_count - 1) + "); nothing is opened");

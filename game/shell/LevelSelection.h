@@ -14,20 +14,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/shell/GameModes.h"
 
 namespace engine {
 class GameObject;
 }
 
 class Loading;
-
-// What tells one mode's level panel from another.
-struct LevelMode {
-    const char* unlock_key;   // the highest open level
-    const char* current_key;  // the level chosen, read by the mode's scene
-    const char* scene;
-    int32_t level_count;  // the levels the mode's scene has
-};
 
 class LevelSelection : public engine::Behaviour {
     ENGINE_COMPONENT(LevelSelection, engine::Behaviour)
@@ -48,7 +41,7 @@ class LevelSelection : public engine::Behaviour {
     void SelectLevel(int32_t level);
     void Disableallselecters();
 
-    virtual const LevelMode& mode() const = 0;
+    virtual const ModeFacts& mode() const = 0;
 
   private:
     engine::Routine delay_level();

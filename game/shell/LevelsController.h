@@ -7,5 +7,5 @@ class LevelsController : public LevelSelection {
     ENGINE_COMPONENT(LevelsController, LevelSelection)
 
   public:
-    const LevelMode& mode() const override;
+    const ModeFacts& mode() const override;
 };

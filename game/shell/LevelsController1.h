@@ -7,5 +7,5 @@ class LevelsController1 : public LevelSelection {
     ENGINE_COMPONENT(LevelsController1, LevelSelection)
 
   public:
-    const LevelMode& mode() const override;
+    const ModeFacts& mode() const override;
 };

@@ -7,5 +7,5 @@ class LevelsController2 : public LevelSelection {
     ENGINE_COMPONENT(LevelsController2, LevelSelection)
 
   public:
-    const LevelMode& mode() const override;
+    const ModeFacts& mode() const override;
 };

@@ -14,7 +14,9 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/file_descriptor.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 #include "engine/core/saturating.h"
 
 namespace analytics {
@@ -65,35 +67,43 @@ std::string errno_text(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
+std::string trouble(const char* what, const fs::path& path, int err) {
+    return std::string(what) + " " + path.string() + " (" + errno_text(err) + ")";
+}
+
+// The events file, opened to append without following a link. Anything but
+// a file of its own at its name (a planted link, a FIFO, a second name of
+// another file) is replaced by a new empty file, so no line ever lands in
+// what it pointed at. `size` is the file's length before the next line.
+engine::FileDescriptor open_events_file(const fs::path& path, off_t& size, std::string* why) {
+    // O_NONBLOCK: opening a FIFO must not wait for a reader.
+    engine::FileDescriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() >= 0) {
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) {
+            *why = trouble("cannot open", path, errno);
+            return engine::FileDescriptor(-1);
+        }
+        size = st.st_size;
+        if (S_ISREG(st.st_mode) && st.st_nlink <= 1) return fd;
+    } else if (errno != ENOENT && errno != ELOOP && errno != ENXIO) {
+        *why = trouble("cannot open", path, errno);
+        return fd;
+    }
+    size = 0;
+    return engine::SafeFile::create_new(path, why);
+}
+
 // Appends the whole line or nothing: a write cut short (a full disk) is cut
 // back off, so the file never holds half a line for the next one to run into.
-bool append_line(const fs::path& path, const std::string& line, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = errno_text(errno);
-        return false;
-    }
-    struct stat before {};
-    if (::fstat(fd, &before) != 0) {
-        *error = errno_text(errno);
-        ::close(fd);
-        return false;
-    }
-    size_t written = 0;
-    while (written < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-        if (n > 0) {
-            written += static_cast<size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            *error = errno_text(errno);
-            if (written > 0 && ::ftruncate(fd, before.st_size) != 0)
-                *error += "; a partial line may remain";
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
+bool append_line(const fs::path& path, const std::string& line, std::string* why) {
+    off_t size = 0;
+    const engine::FileDescriptor fd = open_events_file(path, size, why);
+    if (fd.get() < 0) return false;
+    if (engine::SafeFile::write_all(fd.get(), line, path, why)) return true;
+    if (::ftruncate(fd.get(), size) != 0) *why += "; a partial line may remain";
+    return false;
 }
 
 void count(State& s, std::string_view name) {
@@ -116,11 +126,10 @@ std::optional<engine::LogLine> record(State& s, std::string_view name) {
     }
     const json line = {{"event", name}, {"time", utc_now_iso8601()}, {"seq", s.recorded + 1}};
     const fs::path path = s.folder / Analytics::kFileName;
-    std::string error;
-    if (!append_line(path, line.dump() + "\n", &error))
+    std::string why;
+    if (!append_line(path, line.dump() + "\n", &why))
         return engine::LogLine{engine::LogLevel::Error, "Analytics: event " + std::string(name) +
-                                                            " was not recorded: cannot write " +
-                                                            path.string() + ": " + error};
+                                                            " was not recorded: " + why};
     count(s, name);
     return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The analytics service: events by name, appended one JSON line each to
-// analytics.jsonl in the output folder (the save folder), plus the settings the
-// app and the QA console give it. Every function is safe from any thread.
+// analytics.jsonl in the output folder (the save folder; never through a link
+// planted at that name), plus the settings the app and the QA console give
+// it. Every function is safe from any thread.
 //
 // Counting: an event counts once it is recorded. Without an output folder it
 // is counted but not written (one warning the first time); with a folder it

@@ -91,9 +91,11 @@ class RoutePlanner {
     RoutePlanner(const ObstacleField& field, CarShape car);
 
     // The way from `start` to the goal, or nothing when none is found within
-    // `max_expansions` poses tried.
+    // `max_expansions` poses tried. The default leaves room over the hardest
+    // way the levels ask for: the city's last bay from its last checkpoint
+    // with the second car takes just over 300000.
     std::optional<std::vector<PlanStep>> plan(const GroundPose& start, const PlanGoal& goal,
-                                              bool allow_reverse, int max_expansions = 300000);
+                                              bool allow_reverse, int max_expansions = 600000);
 
     // The car's footprint is clear of every obstacle at this pose (with its
     // margin, less `slack` metres).

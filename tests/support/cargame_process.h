@@ -8,18 +8,26 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cargametest {
 
 struct Outcome {
-    int exit_code = -1;
+    int exit_code = -1;  // -1: it did not exit (a signal ended it)
     std::string output;  // stdout and stderr together
 };
 
+// A started executable: its process and the read end of its output.
+struct Running {
+    pid_t pid = -1;
+    int output = -1;
+    std::string read;  // what it printed so far
+};
+
 // `env` entries ("NAME=value") are added to ours.
-inline Outcome run_cargame(const std::vector<std::string>& args,
-                           const std::vector<std::string>& env = {}) {
+inline Running start_cargame(const std::vector<std::string>& args,
+                             const std::vector<std::string>& env = {}) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return {};
     const pid_t pid = ::fork();
@@ -36,19 +44,44 @@ inline Outcome run_cargame(const std::vector<std::string>& args,
         ::_exit(127);
     }
     ::close(pipe_fds[1]);
-    Outcome o;
+    return {pid, pipe_fds[0], {}};
+}
+
+// Adds what it prints next to run.read; false once its output has ended.
+inline bool read_more(Running& run) {
     char buf[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) != 0;) {
+    for (;;) {
+        const ssize_t n = ::read(run.output, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        o.output.append(buf, static_cast<size_t>(n));
+        if (n <= 0) return false;
+        run.read.append(buf, static_cast<size_t>(n));
+        return true;
     }
-    ::close(pipe_fds[0]);
+}
+
+// Reads its output until `marker` shows (true) or the output ends (false).
+inline bool read_until(Running& run, const std::string& marker) {
+    while (run.read.find(marker) == std::string::npos)
+        if (!read_more(run)) return false;
+    return true;
+}
+
+// Reads the rest of its output and waits for it to end.
+inline Outcome finish(Running& run) {
+    if (run.pid < 0) return {};
+    while (read_more(run)) {
+    }
+    ::close(run.output);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::move(run.read)};
+}
+
+inline Outcome run_cargame(const std::vector<std::string>& args,
+                           const std::vector<std::string>& env = {}) {
+    Running run = start_cargame(args, env);
+    return finish(run);
 }
 
 }  // namespace cargametest

@@ -18,6 +18,7 @@
 #include "game/modes/LevelManager.h"
 #include "game/modes/Parking_Manager.h"
 #include "game/shell/PlayerSelectionController.h"
+#include "tests/support/autopilot_modes.h"
 #include "tests/support/game_scene.h"
 
 namespace {
@@ -33,33 +34,11 @@ class HitRecorder : public engine::Behaviour {
     }
 };
 
-struct Mode {
-    const char* label;
-    const char* scene;
-    const char* level_key;
-    const char* unlock_key;
-    const char* parked;  // shown under the level's root once the car is in its bay
-    int levels;
-    double bound;  // game seconds from the load to the car parked, cut-scene included
-};
+using Mode = gametest::AutopilotMode;
+using gametest::kUntilPaid;
 
-constexpr Mode kCity{
-    "City", "Driving", "CurrentLevelDriving_car", "UnlockLevel_Driving_car", "/Bay/Park/Success",
-    5,      240};
-constexpr Mode kSchool{"School",
-                       "Driving School",
-                       "CurrentLevelDrivingSchholMode",
-                       "UnlockLevel_Driving_School_Mode",
-                       "/Bay/Park/Success",
-                       5,
-                       120};
-constexpr Mode kParking{
-    "Parking", "Parking", "CurrentLevelParkingMode", "UnlockLevelParkingMode", "/Park/Success",
-    10,        60};
-constexpr Mode kModes[] = {kCity, kSchool, kParking};
+constexpr Mode kModes[] = {gametest::kCityMode, gametest::kSchoolMode, gametest::kParkingMode};
 constexpr int kCars = 5;
-// The completion pays 6 s after the car parks.
-constexpr double kUntilPaid = 7;
 
 constexpr const char* kNotFollowed = "/Canvas/HUD/RuleNotFollow";
 constexpr const char* kSpeedWarning = "/Canvas/HUD/SpeedLimit";

@@ -60,9 +60,12 @@ class WindowScene : public GameScene {
             runner_->frame(app().frame_step());
     }
 
-    // The last drawn frame, also written to screenshots/<name>.png.
+    // The last drawn frame, also written to screenshots/<name>.png, except a
+    // "scratch" one, taken only to compare: tests running at once take those,
+    // and would replace the one file under each other.
     engine::GlImage picture(const std::string& name) {
         engine::GlImage image = runner_->backend().read_pixels();
+        if (name == "scratch") return image;
         const std::filesystem::path folder =
             std::filesystem::path(CARGAME_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(folder);

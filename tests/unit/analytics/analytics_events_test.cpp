@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -109,6 +113,31 @@ TEST_F(AnalyticsEvents, AFailedWriteIsAnErrorEachTimeAndIsNotCounted) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["seq"], 1);
     EXPECT_EQ(Analytics::events_logged("Game_Started"), 1);
+}
+
+// Something planted at the file's name is replaced by the game's own file:
+// a link's target is never written, and a FIFO does not hang the game.
+TEST_F(AnalyticsEvents, ALinkOrFifoAtTheFilesNameIsReplacedNotWrittenThrough) {
+    const std::filesystem::path victim = folder() / "victim.txt";
+    std::ofstream(victim) << "precious\n";
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_symlink(victim, events_file()); },
+        [&] { std::filesystem::create_hard_link(victim, events_file()); },
+        [&] { ASSERT_EQ(::mkfifo(events_file().c_str(), 0600), 0); },
+    };
+    for (const std::function<void()>& plant : plants) {
+        Analytics::reset();
+        std::filesystem::remove(events_file());
+        plant();
+        Analytics::set_output_folder(folder());
+        Analytics::log_event("Game_Started");
+        EXPECT_EQ(log_.lines().size(), 0u);
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(events_file())));
+        ASSERT_EQ(read_events().size(), 1u);
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
+    }
 }
 
 using AnalyticsThreads = AnalyticsTest;

@@ -127,6 +127,22 @@ TEST_F(CargameBinary, NamesFromContentCannotForgeOutputLines) {
         EXPECT_THAT(o.output, Not(HasSubstr("\nE forged"))) << o.output;
 }
 
+TEST_F(CargameBinary, ADeviceGivenAsAScriptOrAReplayIsRefusedInOneLine) {
+    const struct {
+        const char* option;
+        const char* output;
+    } cases[] = {
+        {"--script", "ERROR: the script /dev/zero is not a regular file\n"},
+        {"--replay", "cargame: --replay: /dev/zero is not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const Outcome o = run_cargame({c.option, "/dev/zero"});
+        EXPECT_EQ(o.exit_code, 2) << o.output;
+        EXPECT_THAT(o.output, HasSubstr(c.output));
+    }
+}
+
 TEST_F(CargameBinary, CommandLine) {
     const std::string save = (dir.path() / "save").string();
     struct Case {

@@ -1,7 +1,13 @@
 #include "app/qa_console.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/prefs.h"
 #include "tests/unit/console/console_fixture.h"
@@ -138,8 +144,8 @@ TEST_F(ConsoleTest, ScriptErrorsStopTheScriptAndNameTheLine) {
         {"set Garage.Title \"a\"\nexpect Garage.speed == 1e400\nset Garage.Title \"b\"\n",
          "line 2: ERROR: \"1e400\" is out of the range of a float"},
         {"set Garage.Title \"a\"\npref string Motto \"abc # no comment\nset Garage.Title \"b\"\n",
-         "line 2: ERROR: a text that starts with a double quote must end with one: \"abc # no "
-         "comment"},
+         "line 2: ERROR: a text that starts with a double quote must end with one: "
+         "\"\\\"abc # no comment\""},
         {"set Garage.Title \"a\"\nframes 10000001\nset Garage.Title \"b\"\n",
          "line 2: ERROR: 10000001 frames is more than the 10000000 frames one command may run"},
         {"set Garage.Title \"a\"\nrun 1e400\nset Garage.Title \"b\"\n",
@@ -280,6 +286,17 @@ TEST_F(ConsoleTest, QuitFlushesTheStoreAndEndsTheScript) {
     EXPECT_EQ(reread.get_string("PlayerName"), "Ann Lee");
 }
 
+TEST_F(ConsoleTest, QuitSaysSoWhenTheStoreCouldNotBeSaved) {
+    ASSERT_EQ(run("quit\n"), QaConsole::kPassed) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("quit: the store is flushed"));
+    // A folder where the store's file goes: no save can replace it.
+    std::filesystem::create_directories(save.path() / "prefs.json" / "in the way");
+    out.str("");
+    EXPECT_EQ(run("pref int UserMoney 5\nquit\n"), QaConsole::kFailed) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("line 2: FAIL: quit: the store could not be saved: "));
+    EXPECT_THAT(out.str(), Not(HasSubstr("the store is flushed")));
+}
+
 TEST_F(ConsoleTest, BackgroundFlushesTheStore) {
     ASSERT_EQ(run("pref int Level 7\nbackground\n"), QaConsole::kPassed) << out.str();
     EXPECT_EQ(engine::Prefs(save.path()).get_int("Level"), 7);
@@ -334,6 +351,75 @@ TEST_F(ConsoleTest, PrintShowsTheValue) {
     EXPECT_THAT(out.str(), HasSubstr("line 3: Garage@/Nowhere = null (no object at /Nowhere)\n"));
     EXPECT_EQ(run("print"), QaConsole::kScriptError);
     EXPECT_EQ(run("print Garage Garage"), QaConsole::kScriptError);
+}
+
+TEST_F(ConsoleTest, TextsShownCannotForgeLines) {
+    app.prefs().set_string("Motto", "fine\nline 9: ok: forged\nI forged");
+    const char* scripts[] = {
+        "print pref.string(Motto)",
+        "set Garage.Title pref.string(Motto)",
+        "expect pref.string(Motto) contains \"fine\"",
+        "expect pref.string(Motto) == \"other\"",
+        "pref string Motto2 \"\"\nexpect pref.string(Motto2) == pref.string(Motto)",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        out.str("");
+        run(script);
+        EXPECT_THAT(out.str(), HasSubstr("fine\\nline 9: ok: forged\\nI forged"));
+        EXPECT_THAT(out.str(), Not(HasSubstr("\nline 9: ok: forged")));
+        EXPECT_THAT(out.str(), Not(HasSubstr("\nI forged")));
+    }
+}
+
+TEST_F(ConsoleTest, AnErrorQuotesAShortEscapedExcerptOfItsLine) {
+    const std::string junk(100'000, 'x');
+    const std::string scripts[] = {
+        junk + " 1",
+        "expect " + junk + " == 1",
+        "set Garage.Title [" + junk,
+        "expect Garage.Title == \"a\" " + junk,
+        "pref string Key \"" + junk,
+        "frames 1\x1b[2J" + junk,
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script.substr(0, 30));
+        out.str("");
+        EXPECT_EQ(run(script), QaConsole::kScriptError);
+        EXPECT_LT(out.str().size(), 500u) << out.str().substr(0, 1000);
+        EXPECT_THAT(out.str(), HasSubstr("ERROR: "));
+        EXPECT_THAT(out.str(), Not(HasSubstr("\x1b")));
+    }
+}
+
+TEST_F(ConsoleTest, AScriptFileIsReadOnlyWhenRegularAndWithinTheBound) {
+    const std::filesystem::path fifo = save.path() / "script.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path large = save.path() / "large.qa";
+    std::ofstream(large) << "frames 1\n";
+    std::filesystem::resize_file(large, QaConsole::kMaxScriptBytes + 1);
+    const std::filesystem::path fits = save.path() / "fits.qa";
+    std::ofstream(fits) << "frames 1\n";
+    std::filesystem::resize_file(fits, QaConsole::kMaxScriptBytes);
+    struct Case {
+        std::filesystem::path file;
+        int exit_code;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"/dev/zero", QaConsole::kScriptError,
+         "ERROR: the script /dev/zero is not a regular file\n"},
+        {fifo, QaConsole::kScriptError, "is not a regular file\n"},
+        {large, QaConsole::kScriptError, "is larger than the 4 MB a script may take\n"},
+        {save.path() / "missing.qa", QaConsole::kScriptError, "missing.qa is missing\n"},
+        {fits, QaConsole::kScriptError, "unknown command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        out.str("");
+        EXPECT_EQ(console.run_file(c.file), c.exit_code);
+        EXPECT_THAT(out.str(), HasSubstr(c.output));
+    }
 }
 
 TEST_F(ConsoleTest, LaterPackagesAddCommandsAndRootsByName) {

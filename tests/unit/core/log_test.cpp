@@ -31,6 +31,12 @@ TEST(LogEscape, ShowsControlCharactersAndBrokenUtf8AndKeepsText) {
         {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
         {"beyond \xf4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
         {"\xe2\x82 short then ascii", "\\xE2\\x82 short then ascii"},
+        // Direction controls would show the rest of the line reordered.
+        {"https://a.example/\xe2\x80\xaegnp.exe", "https://a.example/\\xE2\\x80\\xAEgnp.exe"},
+        {"\xe2\x80\xaa\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c",
+         "\\xE2\\x80\\xAA\\xE2\\x80\\xAD\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xE2\\x80\\x8F\\xD8\\x9C"},
+        {"\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 \xe2\x80\x94 \xd7\x90",
+         "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 \xe2\x80\x94 \xd7\x90"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/unit/core/core_fixture.h"
@@ -109,6 +111,33 @@ TEST_F(CoreTime, AFrameRunsAtMostTheCapOfFixedSteps) {
         const int before = r->fixed_updates;
         w.tick(0.02);
         EXPECT_LE(r->fixed_updates - before, 2) << "the dropped backlog came back";
+    }
+}
+
+// Frames of 1/60 s run a step of 1/50 s in five of every six: after a scene
+// load the steps fall on the same frames as from launch, whatever part of a
+// step the scene before left over.
+TEST_F(CoreTime, ALoadedSceneStepsOnTheFramesItWouldFromLaunch) {
+    auto steps_per_frame = [](engine::World& w) {
+        int steps = 0;
+        const int hook = w.add_fixed_step_hook([&] { ++steps; });
+        std::vector<int> per_frame;
+        for (int i = 0; i < 12; ++i) {
+            steps = 0;
+            w.tick(kFrame);
+            per_frame.push_back(steps);
+        }
+        w.remove_fixed_step_hook(hook);
+        return per_frame;
+    };
+    engine::World launched;
+    const std::vector<int> from_launch = steps_per_frame(launched);
+    for (int frames_before : {1, 2, 3, 4, 5, 7}) {
+        SCOPED_TRACE(testing::Message() << frames_before << " frames of the scene before");
+        engine::World w;
+        for (int i = 0; i < frames_before; ++i) w.tick(kFrame);
+        w.activate_scene(std::make_unique<engine::Scene>("Next"));
+        EXPECT_EQ(steps_per_frame(w), from_launch);
     }
 }
 

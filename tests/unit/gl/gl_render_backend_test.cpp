@@ -8,12 +8,17 @@
 #include <random>
 
 #include "engine/core/asset.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/gl/gl_png_writer.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/resources.h"
 #include "engine/render/texture.h"
+#include "engine/ui/image.h"
 #include "gl_test_view.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
@@ -286,29 +291,44 @@ TEST_F(GlBackend, UnknownMeshIsSkippedWithOneError) {
     EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), rgba(kRed)));
 }
 
-// A texture the content did not prepare is uploaded when first drawn, with a
-// single warning; a prepared one draws with none.
-TEST_F(GlBackend, UnpreparedTextureIsUploadedOnceWithAWarning) {
+// When a scene loads, the textures its objects use are read (through a
+// renderer's material or straight from a picture's sprite), and only those:
+// the content folder's other images are never decoded. A texture the scene
+// did not name is uploaded when first drawn, with a single warning.
+TEST_F(GlBackend, OnlyTheTexturesTheSceneUsesAreReadWhenItLoads) {
     ScratchDir dir;
-    write_checker(dir.path() / "textures" / "tiles.png");
+    for (const char* name : {"tiles", "badge", "later"})
+        write_checker(dir.path() / "textures" / (std::string(name) + ".png"));
+    // Reading these would be heard: one is no image, the other claims 1 GB.
+    std::ofstream(dir.path() / "textures" / "unused.png") << "not an image";
+    gametest::write_png_header(dir.path() / "textures" / "huge.png", 16000, 16000);
     engine::Resources::set_roots({dir.path()});
     engine::Resources::install_loaders();
-    auto loose = engine::Texture::load_file(write_checker(dir.path() / "loose" / "stray.png"));
-    ASSERT_TRUE(loose);
-    auto prepared = paint({1, 1, 1, 1});
-    prepared->set_main_texture(engine::Resources::load<engine::Texture>("tiles"));
-    ASSERT_TRUE(prepared->main_texture());
-    auto stray = paint({1, 1, 1, 1});
-    stray->set_main_texture(loose.get());
+    auto floor = paint({1, 1, 1, 1});
+    floor->set_main_texture(engine::Resources::load<engine::Texture>("tiles"));
+    auto later = paint({1, 1, 1, 1});
+    later->set_main_texture(engine::Resources::load<engine::Texture>("later"));
+    engine::Texture* badge = engine::Resources::load<engine::Texture>("badge");
+    ASSERT_TRUE(floor->main_texture() && later->main_texture() && badge);
+    engine::World world;
+    world.create_object("Floor")->add_component<engine::MeshRenderer>()->set_shared_material(
+        floor.get());
+    world.create_object("Badge")->add_component<engine::Image>()->set_sprite(badge);
 
-    backend_->prepare();
     engine::LogCapture log;
+    backend_->prepare(&world);
+    EXPECT_TRUE(log.lines().empty());
     const auto view = look_at({0, 0, -1.2f}, {0, 0, 0});
     engine::GlImage image;
-    for (const auto* m : {prepared.get(), stray.get(), stray.get()})
-        image = render(view, {draw("quad", m, {0, 0, 0})});
-    EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
-    EXPECT_TRUE(log.has(engine::LogLevel::Warning, "stray"));
+    for (const auto* m : {floor.get(), later.get(), later.get()}) {
+        backend_->begin_frame(view);
+        backend_->draw_mesh(draw("quad", m, {0, 0, 0}));
+        backend_->draw_ui_image({{0, 0, 10, 10}, badge, {1, 1, 1, 1}});
+        backend_->end_frame();
+        image = backend_->read_pixels();
+    }
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.has(engine::LogLevel::Warning, "\"later\" was not prepared"));
     EXPECT_TRUE(near(pixel_at(image, view, {-0.25f, -0.25f, 0}), {0, 0, 1, 1}, 0.12f));
     engine::AssetLibrary::instance().clear();
     engine::Resources::set_roots({});

@@ -255,6 +255,15 @@ TEST_F(Meshes, ObjFileWithoutMaterialsIsOneSubmeshAndKeepsItsNormals) {
     for (const auto& v : mesh->vertices) expect_vec_near(v.normal, {0, 1, 0});
 }
 
+TEST_F(Meshes, AFaceTooLargeForItsNormalGetsTheUpNormal) {
+    TempDir dir;
+    dir.write_mesh("huge", "v 0 0 0\nv 3e38 0 0\nv 0 0 -3e38\nf 1 2 3\n");
+    library().set_roots({dir.path()});
+    const MeshData* mesh = library().find("huge");
+    ASSERT_NE(mesh, nullptr);
+    for (const auto& v : mesh->vertices) expect_vec_near(v.normal, {0, 1, 0});
+}
+
 TEST_F(Meshes, BadObjFilesGiveOneErrorNamingTheFileAndWhy) {
     struct Bad {
         const char* what;

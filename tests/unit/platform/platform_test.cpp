@@ -76,6 +76,18 @@ TEST(PlatformUrl, RefusalCannotForgeLogLines) {
     EXPECT_NE(errors[0].find("\\nE forged line\\r"), std::string::npos);
 }
 
+// An address is opened as given, but its log line shows a direction override
+// escaped, so "...\u202Egnp.exe" does not read as "...exe.png".
+TEST(PlatformUrl, DirectionOverridesAreEscapedInTheLog) {
+    const std::string url = "https://example.com/\xe2\x80\xaegnp.exe";
+    HeadlessPlatform platform;
+    LogCapture log;
+    EXPECT_TRUE(platform.open_url(url));
+    EXPECT_EQ(platform.opened_url(), url);
+    EXPECT_TRUE(log.has(LogLevel::Info, "https://example.com/\\xE2\\x80\\xAEgnp.exe"));
+    EXPECT_FALSE(log.has(url));
+}
+
 TEST(HeadlessPlatform, RecordsOpenedAddressesInOrder) {
     HeadlessPlatform platform;
     LogCapture log;

@@ -81,6 +81,7 @@ TEST(PrefsProcessTest, FlusherSavesBeforeAKill) {
     const pid_t pid = spawn([&] {
         Prefs prefs(dir.path());
         prefs.set_int("CurrentLevelParkingMode", 4);
+        prefs.publish();
         for (;;) ::pause();
     });
     ASSERT_GT(pid, 0);

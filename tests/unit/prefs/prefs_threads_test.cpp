@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -20,12 +22,52 @@ TEST(PrefsThreadsTest, FlusherWritesPendingChangesWithoutSave) {
     TempDir dir;
     Prefs prefs(dir.path());
     prefs.set_int("UserMoney", 2800);
+    prefs.publish();
     EXPECT_TRUE(prefs_test::wait_for(
         [&] { return prefs_test::file_holds(dir.main(), "UserMoney", 2800); }));
     // The flusher goes back to sleep and wakes again for the next change.
     prefs.set_int("UserMoney", 2000);
+    prefs.publish();
     EXPECT_TRUE(prefs_test::wait_for(
         [&] { return prefs_test::file_holds(dir.main(), "UserMoney", 2000); }));
+}
+
+// A purchase pays, then marks the item: the flusher made to run between the
+// two writes saves the store as it was before the purchase, and the whole
+// purchase once the game has published it.
+TEST(PrefsThreadsTest, FlusherBetweenTwoWritesOfAnOperationSavesNeitherHalf) {
+    TempDir dir;
+    Prefs prefs(dir.path());
+    prefs.set_int("TotalScore", 1000);
+    prefs.publish();
+    prefs.flush_in_background();
+    const PrefsData before{{"TotalScore", 1000}};
+    ASSERT_EQ(prefs_test::decode_file(dir.main()), before);
+
+    prefs.set_int("TotalScore", 650);
+    prefs.flush_in_background();
+    prefs.set_int("2Ring5", 3);
+    EXPECT_EQ(prefs_test::decode_file(dir.main()), before);
+
+    prefs.publish();
+    prefs.flush_in_background();
+    EXPECT_EQ(prefs_test::decode_file(dir.main()), (PrefsData{{"TotalScore", 650}, {"2Ring5", 3}}));
+}
+
+// The same with the flusher's own timer running out between the two writes
+// of a level end: coins paid, then the next level unlocked.
+TEST(PrefsThreadsTest, FlusherTimerRunningOutMidOperationSavesNeitherHalf) {
+    TempDir dir;
+    Prefs prefs(dir.path());
+    prefs.set_int("UserMoney", 2800);
+    std::this_thread::sleep_for(Prefs::kFlushDelay + std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(dir.main()));
+    prefs.set_int("UnlockLevelParkingMode", 1);
+    prefs.publish();
+    EXPECT_TRUE(prefs_test::wait_for([&] {
+        return prefs_test::decode_file(dir.main()) ==
+               PrefsData{{"UserMoney", 2800}, {"UnlockLevelParkingMode", 1}};
+    }));
 }
 
 TEST(PrefsThreadsTest, FlusherRewritesARestoredMainFile) {

@@ -61,8 +61,12 @@ TEST(Material, CloneCopiesEverything) {
 
 class MaterialFileTest : public ::testing::Test {
   protected:
+    // "road" is a texture, "cracked" a texture file that does not read.
     engine::Material::TextureLookup lookup() {
-        return [this](const std::string& name) { return name == "road" ? &road : nullptr; };
+        return [this](const std::string& name) {
+            return engine::Material::TextureFind{name == "road" ? &road : nullptr,
+                                                 name == "cracked"};
+        };
     }
     render_test::TempDir dir;
     engine::Texture road{"road", 64, 64};
@@ -84,6 +88,19 @@ TEST_F(MaterialFileTest, ReadsEveryKey) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->color(), Color{});
     EXPECT_FALSE(m->main_texture());
+}
+
+// A texture whose file does not read costs the material its texture, not
+// the material itself (and with it the scene): the lookup has warned.
+TEST_F(MaterialFileTest, AnUnreadableTextureLeavesTheMaterialUntextured) {
+    const auto file = dir.path() / "Cracked.json";
+    render_test::write_text(file, R"({"color": [0, 1, 0, 1], "main_texture": "cracked"})");
+    engine::LogCapture log;
+    auto m = engine::Material::load_file(file, lookup());
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->main_texture());
+    EXPECT_EQ(m->color(), (Color{0, 1, 0, 1}));
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(MaterialFileTest, ErrorsNameTheFileAndTheKey) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/render/image_file.h"
 #include "engine/render/material.h"
 #include "engine/render/render_types.h"
 #include "engine/render/resources.h"
 #include "engine/render/texture.h"
 #include "render_test_files.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
@@ -24,14 +26,70 @@ TEST(Texture, ReadsSizeFromPngAndJpegHeaders) {
     ASSERT_TRUE(sky);
     EXPECT_EQ(sky->width(), 5);
     EXPECT_EQ(sky->height(), 2);
+}
 
+// A file that is no picture, or a picture too large to hold, is refused with
+// one warning naming it, before its pixels cost anything.
+TEST(Texture, RefusesWhatItCannotOrShouldNotDecode) {
+    TempDir dir;
     render_test::write_text(dir.path() / "garbage.png", "\x89PNG but not really");
-    for (const char* bad : {"garbage.png", "missing.png"}) {
+    gametest::write_png_header(dir.path() / "huge.png", 16000, 16000);
+    gametest::write_png_header(dir.path() / "tall.png", 2, 4097);
+    gametest::write_png_header(dir.path() / "largest.png", 4096, 4096);
+    gametest::write_sparse_file(dir.path() / "heavy.png", engine::ImageFile::kMaxBytes + 1);
+    const std::pair<const char*, const char*> refused[] = {
+        {"garbage.png", "cannot be read as an image"},
+        {"missing.png", "is missing"},
+        {"huge.png", "is 16000 x 16000 pixels, more than 4096 on a side"},
+        {"tall.png", "is 2 x 4097 pixels"},
+        {"heavy.png", "is larger than the 16 MB an image may take"},
+    };
+    for (const auto& [file, why] : refused) {
+        SCOPED_TRACE(file);
         engine::LogCapture log;
-        EXPECT_FALSE(engine::Texture::load_file(dir.path() / bad));
-        EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
-        EXPECT_TRUE(log.has(engine::LogLevel::Error, (dir.path() / bad).string()));
+        EXPECT_FALSE(engine::Texture::load_file(dir.path() / file));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.has(engine::LogLevel::Warning, (dir.path() / file).string() + " " + why));
     }
+    auto largest = engine::Texture::load_file(dir.path() / "largest.png");
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->width(), 4096);
+}
+
+// A material over an unreadable texture still loads, untextured: one warning
+// for the texture however many materials name it, and no error.
+TEST(Resources, AnUnreadableTextureLeavesItsMaterialsUntextured) {
+    TempDir root;
+    render_test::write_text(root.path() / "textures" / "cracked.png", "not an image");
+    for (const char* name : {"Hood", "Door"})
+        render_test::write_text(root.path() / "materials" / (std::string(name) + ".json"),
+                                R"({"color": [0, 0, 1, 1], "main_texture": "cracked"})");
+    engine::AssetLibrary::instance().clear();
+    engine::Resources::set_roots({root.path()});
+    engine::Resources::install_loaders();
+    engine::LogCapture log;
+    for (const char* name : {"Hood", "Door"}) {
+        const engine::Material* m = engine::Resources::load<engine::Material>(name);
+        ASSERT_TRUE(m) << name;
+        EXPECT_FALSE(m->main_texture());
+        EXPECT_EQ(m->color(), (engine::Color{0, 0, 1, 1}));
+    }
+    EXPECT_FALSE(engine::Resources::load<engine::Texture>("cracked"));
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.has(engine::LogLevel::Warning, "cracked.png"));
+    engine::AssetLibrary::instance().clear();
+    engine::Resources::set_roots({});
+}
+
+// Material files are bounded like every content file.
+TEST(Resources, RefusesAMaterialFileTooLargeToBeOne) {
+    TempDir root;
+    gametest::write_sparse_file(root.path() / "materials" / "Huge.json",
+                                engine::Material::kMaxFileBytes + 1);
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Material::load_file(root.path() / "materials" / "Huge.json", {}));
+    EXPECT_TRUE(
+        log.has(engine::LogLevel::Error, "is larger than the 64 KB a material file may take"));
 }
 
 TEST(Resources, LoadsFromTheRootsInOrder) {

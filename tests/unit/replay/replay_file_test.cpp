@@ -1,20 +1,27 @@
 // The replay file's document: what is written reads back bit for bit, and a
-// document that is not a playable replay is refused, saying which field is wrong.
+// document that is not a playable replay is refused, saying which field is
+// wrong; a file is read only when it is a regular one within the bound.
+
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/replay_file.h"
+#include "app/temp_folder.h"
 
 namespace {
 
 using cargame::ReplayFile;
+namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using ::testing::HasSubstr;
 
@@ -94,8 +101,9 @@ TEST(ReplayFile, ADocumentThatCannotBePlayedIsRefusedNamingTheField) {
         {"/level", 10, "level: 10 is not a whole number from 0 to 9"},
         {"/level", 1.5, "level: not a whole number"},
         {"/start_save", Json::array(), "start_save: not an object"},
-        {"/start_save/UserMoney", 4294967296LL, "start_save.UserMoney: 4294967296 is not"},
-        {"/start_save/UserMoney", true, "start_save.UserMoney: neither a whole number nor a text"},
+        {"/start_save/UserMoney", 4294967296LL, "start_save.\"UserMoney\": 4294967296 is not"},
+        {"/start_save/UserMoney", true,
+         "start_save.\"UserMoney\": neither a whole number nor a text"},
         {"/clock/start", -1, "clock.start: -1 is not a whole number from 0"},
         {"/clock/utc_offset", removed, "clock.utc_offset: missing"},
         {"/frame_count", 3, "frame_count: 3 does not match the 2 frames of the file"},
@@ -128,6 +136,47 @@ TEST(ReplayFile, ADocumentThatCannotBePlayedIsRefusedNamingTheField) {
     std::string why;
     EXPECT_FALSE(ReplayFile::from_json(Json::array(), &why));
     EXPECT_THAT(why, HasSubstr("not a JSON object"));
+}
+
+TEST(ReplayFile, AFileIsReadOnlyWhenRegularAndWithinTheBound) {
+    const cargame::TempFolder dir("cargame-replay-file-test-");
+    const fs::path fifo = dir.path() / "replay.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path large = dir.path() / "large.json";
+    std::ofstream(large) << sample().to_json().dump();
+    fs::resize_file(large, ReplayFile::kMaxBytes + 1);
+    const fs::path good = dir.path() / "good.json";
+    std::string why;
+    ASSERT_TRUE(sample().write(good, &why)) << why;
+    struct Case {
+        fs::path file;
+        const char* why;  // empty: read
+    };
+    const Case cases[] = {
+        {good, ""},
+        {"/dev/zero", "/dev/zero is not a regular file"},
+        {fifo, "replay.fifo is not a regular file"},
+        {large, "large.json is larger than the 4 MB a replay may take"},
+        {dir.path() / "missing.json", "missing.json is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        why.clear();
+        const std::optional<ReplayFile> read = ReplayFile::read(c.file, &why);
+        EXPECT_EQ(read.has_value(), !*c.why) << why;
+        EXPECT_THAT(why, HasSubstr(c.why));
+    }
+}
+
+TEST(ReplayFile, ARecordingTooLargeToReadBackIsNotWritten) {
+    const cargame::TempFolder dir("cargame-replay-file-test-");
+    ReplayFile file = sample();
+    file.frames.resize(ReplayFile::kMaxBytes / 100, file.frames.front());
+    const fs::path path = dir.path() / "long.json";
+    std::string why;
+    EXPECT_FALSE(file.write(path, &why));
+    EXPECT_THAT(why, HasSubstr("more than the 4 MB a replay may take"));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 }  // namespace

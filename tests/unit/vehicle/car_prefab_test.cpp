@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_types.h"
 #include "engine/app/application.h"
@@ -131,6 +134,26 @@ TEST_P(EachCar, DrivesToEightyAndTurnsWithoutTipping) {
         lowest_up = std::min(lowest_up, root->transform().up().y);
     }
     EXPECT_GT(lowest_up, 0.9f);
+}
+
+// The level tools stand the cars (waiting, parked, in the shop) at the
+// height their springs settle them at; that height is kept in one file,
+// which must be what the physics gives.
+TEST_P(EachCar, SettlesAtTheRestHeightTheToolsStandItAt) {
+    const int n = GetParam();
+    const std::string own = "car" + std::to_string(n);
+    const std::filesystem::path file =
+        std::filesystem::path(CARGAME_SOURCE_DIR) / "tools" / "car_rest_heights.json";
+    std::ifstream in(file);
+    const nlohmann::json heights = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(heights.contains(own)) << file << " has no height for " << own;
+    engine::GameObject* root = place(n);
+    ASSERT_NE(root, nullptr);
+    seconds(4);
+    const float settled = root->transform().position().y;
+    EXPECT_NEAR(settled, heights[own].get<float>(), 0.001f)
+        << own << " settles at " << settled << " m: write that in " << file
+        << ", then run tools/make_car_meshes.py, tools/make_levels.py and tools/make_garage.py";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, EachCar, ::testing::Range(0, 5));
