@@ -7,6 +7,7 @@
 
 #include "app/autopilot_start.h"
 #include "app/back_button.h"
+#include "app/quit_signals.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
@@ -82,12 +83,20 @@ int DesktopRunner::run() {
         app_.quit();
         return 1;
     }
+    // SDL quits on SIGINT and SIGTERM only: SIGHUP (the terminal closed)
+    // would end the game unsaved. These stand in for SDL's while the game runs.
+    const QuitSignals signals;
     out_ << "cargame: the game is in its window" << std::endl;
     using Clock = std::chrono::steady_clock;
     const bool fixed = !options_.screenshot.empty();
     std::optional<engine::FramePacer> pacer = frame_pacer(fixed);
     Clock::time_point last = Clock::now();
     while (!app_.quit_requested()) {
+        if (const int signal = QuitSignals::caught()) {
+            out_ << "cargame: " << QuitSignals::name(signal) << " came; the game quits"
+                 << std::endl;
+            break;
+        }
         const Clock::time_point now = Clock::now();
         double real_dt = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -54,7 +54,8 @@ class DesktopRunner {
     DesktopRunner(const DesktopRunner&) = delete;
     DesktopRunner& operator=(const DesktopRunner&) = delete;
 
-    // Runs until the player or the game quits (or the screenshot is taken).
+    // Runs until the player or the game quits, the screenshot is taken or
+    // SIGTERM, SIGHUP or SIGINT comes (the game then quits at the next frame).
     // Returns the exit code: 1 when no scene could be started, the drawing
     // could not be set up or the screenshot not written.
     int run();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/quit_signals.h"
 #include "engine/app/application.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/component.h"
@@ -43,6 +44,7 @@ int QaConsole::run_file(const std::filesystem::path& path) {
 }
 
 int QaConsole::run(std::string_view script) {
+    const QuitSignals signals;
     expectations_ = 0;
     failures_.clear();
     ended_ = false;
@@ -58,7 +60,10 @@ int QaConsole::run(std::string_view script) {
     for (const ScriptLine& line : lines) {
         current_ = &line;
         try {
+            stop_if_signalled();
             execute(line);
+        } catch (const Stopped& s) {
+            return stopped(s.signal);
         } catch (const ScriptError& e) {
             say_error(e.line() ? e.line() : line.number, e.what(), line);
             return finish(kScriptError);
@@ -81,14 +86,31 @@ void QaConsole::execute(const ScriptLine& line) {
     commands_.at(line.command)(line);
 }
 
+void QaConsole::stop_if_signalled() {
+    if (const int signal = QuitSignals::caught()) throw Stopped{signal};
+}
+
+int QaConsole::stopped(int signal) {
+    const int exit_code = QuitSignals::exit_code(signal);
+    log_.say("line " + std::to_string(current_->number) + ": " + QuitSignals::name(signal) +
+             " came; the script stops before its end and the game quits (exit code " +
+             std::to_string(exit_code) + ")");
+    current_ = nullptr;
+    app_.quit();
+    list_failures();
+    return exit_code;
+}
+
+void QaConsole::list_failures() {
+    if (failures_.empty()) return;
+    log_.say("script failed: " + std::to_string(failures_.size()) + " of " +
+             std::to_string(expectations_) + " expectations failed:");
+    for (const Failure& f : failures_) log_.say("  line " + std::to_string(f.line) + ": " + f.text);
+}
+
 int QaConsole::finish(int exit_code) {
     current_ = nullptr;
-    if (!failures_.empty()) {
-        log_.say("script failed: " + std::to_string(failures_.size()) + " of " +
-                 std::to_string(expectations_) + " expectations failed:");
-        for (const Failure& f : failures_)
-            log_.say("  line " + std::to_string(f.line) + ": " + f.text);
-    }
+    list_failures();
     if (exit_code == kScriptError) {
         log_.say("script stopped by the error above");
     } else if (failures_.empty()) {
@@ -117,7 +139,10 @@ void QaConsole::fail(std::string_view why) {
 }
 
 void QaConsole::run_frames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) app_.tick(app_.frame_step());
+    for (int64_t i = 0; i < count; ++i) {
+        stop_if_signalled();
+        app_.tick(app_.frame_step());
+    }
 }
 
 void QaConsole::limit_frames(double frames, const std::string& asked) {

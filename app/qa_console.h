@@ -7,8 +7,12 @@
 // Exit codes: 0 when every expectation held, 1 when one failed (the script
 // goes on and the failures are listed at the end), 2 on a script error (an
 // unknown command or name, a value that does not parse or fit): the script
-// stops there. Output: the game's log lines as they happen ("I ...") and one
-// "line N: ..." result per command.
+// stops there. SIGTERM, SIGHUP or SIGINT stop the script at the next frame
+// (or before the next command) with one line: the game quits, which flushes
+// the store, and the exit code is QuitSignals::exit_code (128 + the signal's
+// number), since a script that did not reach its end has not passed.
+// Output: the game's log lines as they happen ("I ...") and one "line N: ..."
+// result per command.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +58,8 @@ class QaConsole {
                   RootArgument argument = RootArgument::None);
     bool has_command(const std::string& name) const { return commands_.contains(name); }
 
-    // Runs a script to its end, its `quit` or its first script error; returns the exit code.
+    // Runs a script to its end, its `quit`, its first script error or a quit
+    // signal; returns the exit code.
     int run(std::string_view script);
     // A script error, with one line, for what is not a regular file of at
     // most kMaxScriptBytes.
@@ -75,7 +80,8 @@ class QaConsole {
     // Stops the script after the current command.
     void end_script() { ended_ = true; }
 
-    // Frames of the current step (see `step`).
+    // Frames of the current step (see `step`); a quit signal that came stops
+    // the script before the next of them.
     void run_frames(int64_t count);
     // Whole frames of the current step covering that much real time.
     int64_t frames_covering(double seconds) const;
@@ -92,6 +98,15 @@ class QaConsole {
         int line;
         std::string text;
     };
+    // Thrown through the command that runs frames when a quit signal came;
+    // no std::exception, so nothing on the way takes it for a failure.
+    struct Stopped {
+        int signal;
+    };
+
+    static void stop_if_signalled();
+    int stopped(int signal);
+    void list_failures();
 
     bool scene_started() const;
     // "line N: ERROR: what", then the line's text, shortened.

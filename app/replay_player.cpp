@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/quit_signals.h"
 #include "app/service_setup.h"
 #include "app/state_hash.h"
 #include "app/temp_folder.h"
@@ -80,10 +81,13 @@ int ReplayPlayer::run(std::ostream& out) {
         app_.boot();
     else
         world.scenes().load_scene(file_.scene);
+    // Before the line that says the frames begin, so a signal after it is caught.
+    const QuitSignals signals;
     out << "replay: " << scene_shown(file_) << ", " << file_.frames.size() << " frames of "
         << file_.frame_step << " s, seed " << file_.seed << std::endl;
     const double step = app_.frame_step();
     for (size_t i = 0; i < file_.frames.size(); ++i) {
+        if (const int signal = QuitSignals::caught()) return stopped(out, signal, i);
         app_.tick(step);
         if (i == 0 && &world.active_scene() == before) {
             engine::Log::error("no scene could be started; see the lines above");
@@ -100,6 +104,16 @@ int ReplayPlayer::run(std::ostream& out) {
     if (!off_course_) return 0;
     out << "replay: the run left the recording's way (see the errors above)" << std::endl;
     return 1;
+}
+
+int ReplayPlayer::stopped(std::ostream& out, int signal, size_t frames_played) {
+    app_.quit();
+    const int exit_code = QuitSignals::exit_code(signal);
+    out << "replay: " << QuitSignals::name(signal) << " came after " << frames_played << " of "
+        << file_.frames.size()
+        << " frames; the replay stops unfinished and the game quits (exit code " << exit_code << ")"
+        << std::endl;
+    return exit_code;
 }
 
 void ReplayPlayer::press(const std::string& path, size_t frame) {

@@ -6,7 +6,9 @@
 // as the recording loaded it. The autopilot stays out: at the end of each
 // frame the recorded clicks are pressed and the recorded inputs put on the
 // player's car, so its next physics steps run on what the recording's did.
-// It runs exactly the recorded frames and prints the final state hash.
+// It runs exactly the recorded frames and prints the final state hash;
+// SIGTERM, SIGHUP or SIGINT stop it at the next frame, with one line, the
+// game quit (the store flushed) and no hash, which would not be the final one.
 
 #include <cstddef>
 #include <filesystem>
@@ -27,7 +29,8 @@ class ReplayPlayer {
     // Exit codes: 0 played; 1 the scene could not start, or the run left
     // the recording's way (a recorded button or car was not there); 2 the
     // file cannot be played (unreadable, not a replay, a scene the content
-    // does not know).
+    // does not know); QuitSignals::exit_code (128 + the signal's number)
+    // when a quit signal stopped it before its last frame.
     static int play(const std::filesystem::path& file,
                     const std::vector<std::filesystem::path>& content_roots, std::ostream& out,
                     std::ostream& err);
@@ -37,6 +40,7 @@ class ReplayPlayer {
     int run(std::ostream& out);
 
   private:
+    int stopped(std::ostream& out, int signal, size_t frames_played);
     void press(const std::string& path, size_t frame);
     void hand_over(const ReplayFile::CarInputs& inputs, size_t frame);
 

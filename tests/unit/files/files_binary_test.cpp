@@ -1,8 +1,10 @@
 // The files the executable writes and the command line that names them: a
 // recording replaces links planted at its names rather than writing through
 // them, a value that names nothing or a folder that cannot be used is refused
-// in one line before anything runs, a headless run stopped by a signal quits
-// the ordinary way, and folders of killed runs are cleared at the next start.
+// in one line before anything runs, a headless run, a script or a replay
+// stopped by a signal quits the ordinary way (a script or a replay with an
+// exit code that is no pass), and folders of killed runs are cleared at the
+// next start.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/replay_file.h"
 #include "app/temp_folder.h"
 #include "tests/support/cargame_process.h"
 
@@ -27,6 +30,7 @@ namespace fs = std::filesystem;
 using cargametest::Outcome;
 using cargametest::run_cargame;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -138,6 +142,62 @@ TEST_F(FilesBinary, AHeadlessRunStoppedByASignalQuitsAndKeepsItsSave) {
         // The level --level chose reached the disk as the game quit.
         EXPECT_THAT(contents(fs::path(save) / "prefs.json"),
                     HasSubstr("\"CurrentLevelDriving_car\": 2"));
+    }
+}
+
+TEST_F(FilesBinary, AScriptOrAReplayStoppedByASignalQuitsWithoutPassing) {
+    const fs::path script =
+        write("long.qa", "load Driving\npref int UserMoney 4321\nrun 3000\nexpect time.real < 0\n");
+    // Far more frames than a test waits for: the signal comes while they play.
+    cargame::ReplayFile replay;
+    replay.scene = "Driving";
+    replay.frames.resize(150'000);
+    std::string why;
+    ASSERT_TRUE(replay.write(dir.path() / "long.json", &why)) << why;
+    const fs::path tmp = dir.path() / "tmp";
+    struct Case {
+        std::vector<std::string> args;
+        std::string started;  // printed once the frames run
+        std::string stopped;  // the one line of the stop, before the signal's name
+        std::string after;
+        std::string saved;  // what prefs.json holds afterwards, if it is kept
+    };
+    const Case cases[] = {
+        {{"--script", script.string(), "--save-dir", save},
+         "line 2: ",
+         "line 3: ",
+         " came; the script stops before its end and the game quits (exit code ",
+         // The money reached the disk as the game quit.
+         "\"UserMoney\": 4321"},
+        {{"--replay", (dir.path() / "long.json").string()},
+         "replay: scene \"Driving\"",
+         "replay: ",
+         " came after ",
+         ""},
+    };
+    for (const Case& c : cases) {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+            SCOPED_TRACE(c.args[0] + " " + name);
+            fs::remove_all(save);
+            fs::remove_all(tmp);
+            fs::create_directories(tmp);
+            cargametest::Running run =
+                cargametest::start_cargame(c.args, {"TMPDIR=" + tmp.string()});
+            ASSERT_TRUE(cargametest::read_until(run, c.started)) << run.read;
+            ::kill(run.pid, signal);
+            const Outcome o = cargametest::finish(run);
+            // The shell's code for a run that signal ended: never a pass.
+            EXPECT_EQ(o.exit_code, 128 + signal) << o.output;
+            EXPECT_THAT(o.output, HasSubstr(c.stopped + name + c.after));
+            EXPECT_THAT(o.output, Not(HasSubstr("script passed")));
+            EXPECT_THAT(o.output, Not(HasSubstr("state hash")));
+            // The temporary save folder of the replay went with the run.
+            EXPECT_TRUE(fs::is_empty(tmp));
+            if (!c.saved.empty()) {
+                EXPECT_THAT(contents(fs::path(save) / "prefs.json"), HasSubstr(c.saved));
+            }
+        }
     }
 }
 
