@@ -1,3 +1,10 @@
+// Index of this file:
+//   helpers
+//   setting up
+//   collecting the frame
+//   the interface
+//   drawing
+
 #include "engine/gl/gl_render_backend.h"
 
 #include <epoxy/gl.h>
@@ -20,6 +27,8 @@
 #include "engine/render/texture.h"
 
 namespace engine {
+
+// ---- helpers ----
 
 namespace {
 
@@ -95,6 +104,8 @@ bool has_gl33(std::string* why) {
 }
 
 }  // namespace
+
+// ---- setting up ----
 
 GlRenderBackend::GlRenderBackend() = default;
 
@@ -192,6 +203,8 @@ unsigned GlRenderBackend::texture_for(const Texture* texture) {
     return texture ? textures_.find(*texture) : 0;
 }
 
+// ---- collecting the frame ----
+
 void GlRenderBackend::begin_frame(const FrameView& view) {
     view_ = view;
     view_frustum_ = GlFrustum(view.projection * view.view);
@@ -268,6 +281,8 @@ void GlRenderBackend::set_bounds(Item& item) const {
     item.view_depth = view_forward_ * (view_.view * glm::vec4(item.centre, 1)).z;
 }
 
+// ---- the interface ----
+
 void GlRenderBackend::draw_ui_rect(const Rect& rect, const Color& color) {
     if (ui_ready_) ui_->rect(rect, color);
 }
@@ -287,6 +302,8 @@ void GlRenderBackend::begin_world_canvas(const glm::mat4& canvas_to_world) {
 void GlRenderBackend::end_world_canvas() {
     if (ui_ready_) ui_->end_world();
 }
+
+// ---- drawing ----
 
 void GlRenderBackend::draw_3d_now() {
     if (!ready_ || scene_drawn_) return;
