@@ -5,6 +5,12 @@
 // --validate-content checks all content. --record writes a headless run's
 // inputs to a file, --replay plays such a file back and prints its final state.
 
+// Index of this file:
+//   the command line
+//   files and folders
+//   the runs
+//   main
+
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -45,6 +51,8 @@
 #include "engine/window/window.h"
 
 namespace {
+
+// ---- the command line ----
 
 constexpr int kUsageError = 2;
 // A frame step below a ten-thousandth of a second makes a minute of game time
@@ -139,6 +147,8 @@ CLI::Validator not_empty() {
         "");
 }
 
+// ---- files and folders ----
+
 // What keeps `file` from being written, or nothing: its folder must be there
 // already (a mistyped folder is not made), and the name must be a file's.
 std::optional<std::string> output_file_trouble(const std::filesystem::path& file) {
@@ -178,6 +188,8 @@ bool output_files_usable(const CommandLine& cl) {
     }
     return true;
 }
+
+// ---- the runs ----
 
 // A display, or a video driver chosen by hand (SDL_VIDEODRIVER=offscreen
 // draws into memory with no screen at all).
@@ -315,6 +327,8 @@ int run_game(const CommandLine& cl) {
 }
 
 }  // namespace
+
+// ---- main ----
 
 int main(int argc, char** argv) {
     CommandLine cl;

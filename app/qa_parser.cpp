@@ -1,3 +1,10 @@
+// Index of this file:
+//   helpers
+//   script lines
+//   terms
+//   expressions and operands
+//   command arguments
+
 #include "app/qa_parser.h"
 
 #include <cfloat>
@@ -8,6 +15,8 @@
 #include "engine/core/prefs_file.h"
 
 namespace cargame {
+
+// ---- helpers ----
 
 namespace {
 
@@ -147,6 +156,8 @@ void expect_end(TermReader& reader, std::string_view args) {
 
 }  // namespace
 
+// ---- script lines ----
+
 std::vector<ScriptLine> split_script(std::string_view script) {
     // Some editors start a UTF-8 file with a byte-order mark; it is not a command.
     if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
@@ -183,6 +194,8 @@ std::vector<ScriptLine> split_script(std::string_view script) {
     }
     return lines;
 }
+
+// ---- terms ----
 
 TermReader::TermReader(std::string_view text) : text_(text) {
     skip_spaces();
@@ -221,6 +234,8 @@ std::string_view TermReader::rest() {
     pos_ = text_.size();
     return r;
 }
+
+// ---- expressions and operands ----
 
 Expression parse_expression(std::string_view text) {
     Expression e;
@@ -374,6 +389,8 @@ Operand parse_operand(std::string_view text) {
     }
     return o;
 }
+
+// ---- command arguments ----
 
 const char* compare_op_text(CompareOp op) {
     switch (op) {

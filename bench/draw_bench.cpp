@@ -11,6 +11,12 @@
 //     ./dev bench --benchmark_filter='W5|W6'
 // Without a display the workloads report an error instead of a figure.
 
+// Index of this file:
+//   the window
+//   the street and interface scenes
+//   the W5 and W6 workloads
+//   the shipped scenes
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -58,6 +64,8 @@ constexpr int kTimedFrames = 600;
 constexpr int kSplitFrames = 300;
 constexpr glm::vec2 kScreen{1280, 720};
 
+// ---- the window ----
+
 // The window and its backend for one workload; `why` says what failed.
 struct DrawTarget {
     std::unique_ptr<engine::Window> window;
@@ -78,6 +86,8 @@ struct DrawTarget {
         return backend->init(&why);
     }
 };
+
+// ---- the street and interface scenes ----
 
 // Materials made in code live as long as the workload.
 struct Materials {
@@ -222,6 +232,8 @@ struct InterfaceScene {
     void count() { counter->set_text("Frame " + std::to_string(++frames)); }
 };
 
+// ---- the W5 and W6 workloads ----
+
 // One frame as the window runs it.
 void frame(engine::World& world, DrawTarget& target) {
     world.tick(kStep);
@@ -294,6 +306,8 @@ void BM_W5Clear(benchmark::State& state) {
     time_frames(state, world, target, [] {});
 }
 BENCHMARK(BM_W5Clear)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
+
+// ---- the shipped scenes ----
 
 // Starts a frame of the world's active camera and hands it its meshes and its
 // world-space canvases (the cars' plates), as engine::submit_frame does.

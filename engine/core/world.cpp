@@ -1,3 +1,14 @@
+// Index of this file:
+//   helpers
+//   making and finding the world
+//   the frame
+//   scenes
+//   objects
+//   components coming and going
+//   finding
+//   the sweep of what was destroyed
+//   calls on the current world
+
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -10,6 +21,8 @@
 #include "engine/core/service_thread.h"
 
 namespace engine {
+
+// ---- helpers ----
 
 namespace {
 
@@ -75,6 +88,8 @@ void collect_tree(GameObject& root, std::vector<P>& out) {
 
 }  // namespace
 
+// ---- making and finding the world ----
+
 World::World()
     : scene_manager_(*this),
       persistent_(std::make_unique<Scene>(kPersistentSceneName)),
@@ -109,6 +124,8 @@ World& World::current() {
 World* World::current_or_null() {
     return live_worlds().empty() ? nullptr : live_worlds().back();
 }
+
+// ---- the frame ----
 
 void World::tick(double real_dt) {
     if (!(real_dt >= 0)) real_dt = 0;
@@ -189,6 +206,8 @@ void World::send_application_pause(bool paused) {
     }
 }
 
+// ---- scenes ----
+
 void World::activate_scene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     unload(*active_);
@@ -233,6 +252,8 @@ void World::unload(Scene& scene) {
         if (o->alive() && !o->parent_) destroy_tree(*o);
     }
 }
+
+// ---- objects ----
 
 GameObject* World::create_object(std::string name, GameObject* parent) {
     Scene* scene = parent && parent->scene_ ? parent->scene_ : active_.get();
@@ -299,6 +320,8 @@ void World::destroy(Component* c) {
     sweep_needed_ = true;
 }
 
+// ---- components coming and going ----
+
 void World::deliver_enable(Component& c) {
     // Not before its awake: an earlier awake may switch it off and on again.
     if (c.enable_delivered_ || !c.awoken_ || !c.alive() || !c.is_active_and_enabled()) return;
@@ -359,6 +382,8 @@ void World::on_behaviour_enabled(Component& c, bool enabled) {
     }
 }
 
+// ---- finding ----
+
 Component* World::find_first(const ClassInfo& type, bool include_inactive) const {
     for (Component* c : components_)
         if (c->alive() && c->class_info().is_a(type) &&
@@ -380,6 +405,8 @@ GameObject* World::find_with_tag(const std::string& tag) const {
             if (o->alive() && o->active_in_hierarchy() && o->tag() == tag) return o.get();
     return nullptr;
 }
+
+// ---- the sweep of what was destroyed ----
 
 void World::sweep() {
     if (!sweep_needed_) return;
@@ -411,6 +438,8 @@ void World::sweep() {
     unloaded_.clear();
     scheduler_.drop_ended();
 }
+
+// ---- calls on the current world ----
 
 void destroy(GameObject* object) {
     if (World* w = World::current_or_null()) w->destroy(object);

@@ -1,3 +1,10 @@
+// Index of this file:
+//   helpers
+//   setting up
+//   collecting the frame
+//   the interface
+//   drawing
+
 #include "engine/gl/gl_render_backend.h"
 
 #include <epoxy/gl.h>
@@ -21,6 +28,8 @@
 #include "engine/ui/ui_fonts.h"
 
 namespace engine {
+
+// ---- helpers ----
 
 namespace {
 
@@ -96,6 +105,8 @@ bool has_gl33(std::string* why) {
 }
 
 }  // namespace
+
+// ---- setting up ----
 
 GlRenderBackend::GlRenderBackend() = default;
 
@@ -193,6 +204,8 @@ unsigned GlRenderBackend::texture_for(const Texture* texture) {
     return texture ? textures_.find(*texture) : 0;
 }
 
+// ---- collecting the frame ----
+
 void GlRenderBackend::begin_frame(const FrameView& view) {
     view_ = view;
     view_frustum_ = GlFrustum(view.projection * view.view);
@@ -269,6 +282,8 @@ void GlRenderBackend::set_bounds(Item& item) const {
     item.view_depth = view_forward_ * (view_.view * glm::vec4(item.centre, 1)).z;
 }
 
+// ---- the interface ----
+
 void GlRenderBackend::draw_ui_rect(const Rect& rect, const Color& color) {
     if (ui_ready_) ui_->rect(rect, color);
 }
@@ -288,6 +303,8 @@ void GlRenderBackend::begin_world_canvas(const glm::mat4& canvas_to_world) {
 void GlRenderBackend::end_world_canvas() {
     if (ui_ready_) ui_->end_world();
 }
+
+// ---- drawing ----
 
 void GlRenderBackend::draw_3d_now() {
     if (!ready_ || scene_drawn_) return;

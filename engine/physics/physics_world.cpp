@@ -1,3 +1,11 @@
+// Index of this file:
+//   Helpers
+//   The world of a scene
+//   Queries
+//   Joining, changing and leaving
+//   Placing colliders and building bodies
+//   The step
+
 #include "engine/physics/physics_world.h"
 
 // Sections: queries; joining, changing and leaving; placing colliders and
@@ -22,6 +30,8 @@ namespace engine {
 
 namespace filter = collision_filter;
 using Placement = ColliderEntry::Placement;
+
+// ---- Helpers ----
 
 namespace {
 
@@ -81,6 +91,8 @@ class WakeBodies : public btBroadphaseAabbCallback {
 };
 
 }  // namespace
+
+// ---- The world of a scene ----
 
 PhysicsWorld& PhysicsWorld::of(World& world) {
     if (PhysicsWorld* physics = world.find_extension<PhysicsWorld>()) return *physics;
@@ -165,6 +177,8 @@ void PhysicsWorld::on_scene_unloaded() {
         }
     }
 }
+
+// ---- Queries ----
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& from, const glm::vec3& to,
                                                 const RigidBody* ignore) {

@@ -1,3 +1,8 @@
+// Index of this file:
+//   built-in shapes
+//   OBJ files
+//   the library
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -18,6 +23,8 @@
 namespace engine {
 
 namespace {
+
+// ---- built-in shapes ----
 
 // Curved built-ins are faceted on purpose (flat normals): the game's look is
 // low-poly, and this many sides still reads as round at driving distance.
@@ -249,6 +256,8 @@ const std::map<std::string, BuiltInMaker>& built_in_makers() {
     return makers;
 }
 
+// ---- OBJ files ----
+
 // The OBJ reader only keeps `usemtl` names it finds in a material library, and
 // content meshes take their materials from the renderer, not from .mtl files.
 // So the loader announces one library whose materials are exactly the names
@@ -454,6 +463,8 @@ std::string where(const std::string& name, const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+// ---- the library ----
 
 MeshLibrary& MeshLibrary::instance() {
     static MeshLibrary library;

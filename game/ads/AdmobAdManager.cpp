@@ -1,3 +1,13 @@
+// Index of this file:
+//   helpers
+//   reflection
+//   start-up
+//   the shared pause around a full-screen ad
+//   the four full-screen formats
+//   app open
+//   indexed banners
+//   rewards
+
 #include "game/ads/AdmobAdManager.h"
 
 #include <algorithm>
@@ -19,6 +29,8 @@
 #include "packages/adnet/mobile_ads.h"
 #include "packages/adnet/rewarded_ad.h"
 #include "packages/adnet/rewarded_interstitial_ad.h"
+
+// ---- helpers ----
 
 namespace {
 
@@ -115,6 +127,8 @@ std::string detail_text(const adnet::Reward& reward) {
 
 using full_screen_formats::detail_text;
 using full_screen_formats::write_line;
+
+// ---- reflection ----
 
 void AdmobAdManager::describe(engine::TypeInfo<AdmobAdManager>& t) {
     // A held ad reads as the unit it holds, or "".

@@ -1,3 +1,14 @@
+// Index of this file:
+//   helpers and tables
+//   reflection
+//   start-up
+//   panels
+//   opening scenes
+//   mode cards
+//   the claim and the settings
+//   the menu's interstitial
+//   outside pages and quitting
+
 #include "game/shell/MenuController.h"
 
 #include <array>
@@ -21,6 +32,8 @@
 #include "game/shell/SoundController.h"
 #include "packages/tween/tween.h"
 #include "packages/vehicle/vehicle_settings.h"
+
+// ---- helpers and tables ----
 
 namespace menu_controller {
 
@@ -104,6 +117,8 @@ constexpr std::array<int32_t, 3> kControlCycle = {vehicle::VehicleSettings::kTou
 
 }  // namespace menu_controller
 
+// ---- reflection ----
+
 void MenuController::describe(engine::TypeInfo<MenuController>& t) {
     t.static_field("_instance", &MenuController::_instance);
     t.field("menucanvas", &MenuController::menucanvas);
@@ -171,6 +186,8 @@ void MenuController::describe(engine::TypeInfo<MenuController>& t) {
     t.op("Exit", &MenuController::Exit);
 }
 
+// ---- start-up ----
+
 MenuController* MenuController::instance() {
     if (!_instance) _instance = engine::find_first<MenuController>();
     return _instance.get();
@@ -227,6 +244,8 @@ void MenuController::UpdateCoins() {
             report_unset(("UserMoney[" + std::to_string(k) + "]").c_str());
     }
 }
+
+// ---- panels ----
 
 void MenuController::set_object(const engine::Ref<engine::GameObject>& object, const char* field,
                                 bool active) {
@@ -326,6 +345,8 @@ void MenuController::LoadSelectedThing() {
                   menu_controller::kSelectedRows[static_cast<size_t>(thing)]);
 }
 
+// ---- opening scenes ----
+
 void MenuController::open_scene(const char* scene, const char* operation) {
     if (Loading* loading = _loading.get()) {
         loading->Scene(scene);
@@ -342,6 +363,8 @@ void MenuController::LoadGameplay() {
 void MenuController::LoadGameplayfree() {
     open_scene("Free", "LoadGameplayfree");
 }
+
+// ---- mode cards ----
 
 void MenuController::next() {
     const int32_t old = ii;
@@ -381,6 +404,8 @@ void MenuController::show_card(int32_t card, bool next_usable, bool prev_usable)
         if (auto* tween = prev_button->game_object().get_component<tween::Tween>())
             tween->set_enabled(prev_usable);
 }
+
+// ---- the claim and the settings ----
 
 void MenuController::claimp() {
     engine::Prefs& prefs = engine::Prefs::current();
@@ -422,6 +447,8 @@ void MenuController::PlayclickSound() {
     if (SoundController* sound = SoundController::Instance.get()) sound->PlayClick();
 }
 
+// ---- the menu's interstitial ----
+
 void MenuController::Show_intercetial() {
     engine::start_routine(this, waitforaddd());
 }
@@ -431,6 +458,8 @@ engine::Routine MenuController::waitforaddd() {
     CallAds::ask([](CallAds& a) { a.Show_intercetial(); });
     set_object(new_ad_panel, "new_ad_panel", false);
 }
+
+// ---- outside pages and quitting ----
 
 std::string MenuController::store_page(const std::string& host, const std::string& path,
                                        const std::string& id) {

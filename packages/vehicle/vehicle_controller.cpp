@@ -1,3 +1,13 @@
+// Index of this file:
+//   Helpers
+//   Reflection
+//   The player's car
+//   Settings
+//   Readings
+//   Indicators
+//   Inputs
+//   Driving
+
 #include "packages/vehicle/vehicle_controller.h"
 
 #include <vector>
@@ -21,6 +31,8 @@
 #include "engine/physics/rigid_body.h"
 
 namespace vehicle {
+
+// ---- Helpers ----
 
 namespace {
 
@@ -92,6 +104,8 @@ bool is_front(size_t index) {
 
 }  // namespace
 
+// ---- Reflection ----
+
 void VehicleController::describe(engine::TypeInfo<VehicleController>& t) {
     t.property<float>("max_engine_torque", &VehicleController::max_engine_torque,
                       &VehicleController::set_max_engine_torque);
@@ -124,6 +138,8 @@ void VehicleController::describe(engine::TypeInfo<VehicleController>& t) {
     t.op("indicator_all", &VehicleController::indicator_all);
     t.op("indicator_off", &VehicleController::indicator_off);
 }
+
+// ---- The player's car ----
 
 namespace {
 
