@@ -1,3 +1,12 @@
+// Draws the UI's glyph quads, images and plates with GL, in batches by
+// texture, over the 3D view or on world canvases; text layout is engine/ui's.
+// Index of this file:
+//   vertices, batches and queues
+//   shaders
+//   the GL state kept around a UI pass
+//   the renderer's state: atlas, programs, batching
+//   the renderer's calls
+
 #include "engine/gl/gl_ui_renderer.h"
 
 #include <epoxy/gl.h>
@@ -19,6 +28,8 @@ namespace engine {
 // A namespace of their own rather than an anonymous one: a batched build puts
 // these helpers beside the other GL files' and inside the renderer's state.
 namespace gl_ui {
+
+// ---- vertices, batches and queues ----
 
 struct Vertex {
     float x, y, u, v;
@@ -63,6 +74,8 @@ struct PixelBounds {
 
     bool empty() const { return low.x > high.x; }
 };
+
+// ---- shaders ----
 
 // Far off or seen edge-on, 1 or 2 mm in front of a surface is more than the
 // depth buffer tells apart: a world canvas is pulled this far towards the
@@ -126,6 +139,8 @@ GLuint make_texture(GLint internal_format, GLenum format, int width, int height,
     return texture;
 }
 
+// ---- the GL state kept around a UI pass ----
+
 // The GL state end() changes, put back when it is done.
 struct SavedGlState {
     GLboolean blend, depth, cull, scissor, offset, depth_mask;
@@ -183,6 +198,8 @@ struct SavedGlState {
 }  // namespace gl_ui
 
 using namespace gl_ui;
+
+// ---- the renderer's state: atlas, programs, batching ----
 
 struct GlUiRenderer::State {
     std::vector<std::filesystem::path> font_folders{UiFonts::kSystemFontFolder};
@@ -469,6 +486,8 @@ struct GlUiRenderer::State {
 
 GlUiRenderer::GlUiRenderer() : state_(std::make_unique<State>()) {}
 GlUiRenderer::~GlUiRenderer() = default;
+
+// ---- the renderer's calls ----
 
 void GlUiRenderer::set_font_folders(std::vector<std::filesystem::path> folders) {
     state_->font_folders = std::move(folders);
