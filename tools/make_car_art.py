@@ -10,8 +10,8 @@ are bold shapes in few colours. The rims are grey metal that the rim colour
 tints, the face of the rim filling the square's inscribed circle as the wheel
 mesh maps it. Shapes, canvas and PNG writing are those of make_ui_art.py.
 
-    python3 tools/make_car_art.py            write the PNGs
-    python3 tools/make_car_art.py --check    exit 1 if a PNG is missing or stale
+    python3 tools/make_car_art.py            write the PNGs, their hashes in tools/make_car_art.sha256
+    python3 tools/make_car_art.py --check    exit 1 if a PNG or a script differs from them
 """
 
 import math

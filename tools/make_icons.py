@@ -5,8 +5,8 @@ from behind, at the sizes the desktop's icon theme asks for. Shapes, canvas
 and PNG writing are those of make_ui_art.py; the icon is drawn at each size
 rather than scaled, so the small one stays crisp.
 
-    python3 tools/make_icons.py            write the PNGs
-    python3 tools/make_icons.py --check    exit 1 if a PNG is missing or stale
+    python3 tools/make_icons.py            write the PNGs, their hashes in tools/make_icons.sha256
+    python3 tools/make_icons.py --check    exit 1 if a PNG or a script differs from them
 """
 
 import os
@@ -44,7 +44,6 @@ ART = {"cargame_%d" % size: (lambda size=size: icon(size)) for size in SIZES}
 
 
 if __name__ == "__main__":
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    if not any(a.startswith("--out") for a in sys.argv[1:]):
-        sys.argv[1:1] = ["--out", os.path.join(root, "packaging", "icons")]
-    sys.exit(make_pictures(ART, "Make the game's desktop icons.", "tools/make_icons.py"))
+    sys.exit(
+        make_pictures(ART, "Make the game's desktop icons.", "tools/make_icons.py", "packaging/icons")
+    )

@@ -8,11 +8,12 @@ on an edge is supersampled, which gives anti-aliased edges at little cost.
 Gradients are drawn in flat bands: it is the look of the game and it keeps the
 files small. The output is repeatable: run it again and the files are the same.
 
-    python3 tools/make_ui_art.py            write the PNGs
-    python3 tools/make_ui_art.py --check    exit 1 if a PNG is missing or stale
+    python3 tools/make_ui_art.py            write the PNGs, their hashes in tools/make_ui_art.sha256
+    python3 tools/make_ui_art.py --check    exit 1 if a PNG or a script differs from them
 """
 
 import argparse
+import hashlib
 import math
 import os
 import struct
@@ -281,25 +282,6 @@ def png_bytes(canvas):
         + _chunk(b"IDAT", zlib.compress(_filtered_rows(canvas), 9))
         + _chunk(b"IEND", b"")
     )
-
-
-def png_payload(data):
-    """The header and decompressed image data of a PNG file, or None."""
-    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
-        return None
-    pos, header, idat = 8, None, b""
-    while pos + 8 <= len(data):
-        (length,) = struct.unpack(">I", data[pos : pos + 4])
-        kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
-        if kind == b"IHDR":
-            header = body
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    try:
-        return header, zlib.decompress(idat)
-    except zlib.error:
-        return None
 
 
 # ---------------------------------------------------------------- palette
@@ -1088,16 +1070,63 @@ ART = {
 }
 
 
-def make_pictures(art, description, tool):
+def _sha256(path):
+    try:
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
+    except OSError:
+        return None
+
+
+def _tool_sources(root):
+    """The scripts of ours this run has loaded (the tool and the art modules it
+    imports): what the pictures are made from."""
+    tools = os.path.join(root, "tools")
+    files = {
+        os.path.realpath(m.__file__)
+        for m in list(sys.modules.values())
+        if getattr(m, "__file__", None)
+    }
+    return sorted(os.path.relpath(f, root) for f in files if os.path.dirname(f) == tools)
+
+
+def _read_manifest(path):
+    """The manifest's {path: hash}; empty if it is missing or unreadable."""
+    entries = {}
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                digest, sep, name = line.rstrip("\n").partition("  ")
+                if sep:
+                    entries[name] = digest
+    except OSError:
+        pass
+    return entries
+
+
+def _manifest_lines(root, files):
+    return "".join(f"{_sha256(os.path.join(root, f))}  {f}\n" for f in files)
+
+
+def make_pictures(art, description, tool, out="content/textures"):
     """The command line of an art tool: writes the pictures of `art` (name ->
-    function returning a Canvas) into content/textures, or with --check only
-    reports those that are missing or stale. Returns the exit status."""
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    function returning a Canvas) into the folder `out` (from the repository's
+    root), or with --check only reports those that are missing or stale.
+    Returns the exit status.
+
+    Drawing every picture takes seconds, too slow for every test run, so a
+    full run also writes tools/<tool>.sha256 (sha256sum's format): the hashes
+    of the scripts the pictures are made from and of the pictures written.
+    --check compares those hashes only: a script edited without running the
+    tool again, or a picture edited by hand, is stale."""
+    root = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+    out = os.path.join(root, out)
+    manifest = os.path.join(root, os.path.splitext(tool)[0] + ".sha256")
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument(
         "--out",
-        default=os.path.join(root, "content", "textures"),
-        help="folder to write",
+        default=out,
+        help="folder to write (elsewhere than the default, no manifest is written)",
     )
     parser.add_argument(
         "--check",
@@ -1111,26 +1140,35 @@ def make_pictures(art, description, tool):
     if unknown:
         known = ", ".join(sorted(art))
         parser.error("unknown picture: " + ", ".join(unknown) + " (known: " + known + ")")
+    committed = os.path.realpath(args.out) == os.path.realpath(out)
+    if args.check and not committed:
+        parser.error("--check compares the committed pictures: leave out --out")
+    names = args.names or sorted(art)
+    pictures = [os.path.relpath(os.path.join(out, n + ".png"), root) for n in names]
+    if args.check:
+        recorded = _read_manifest(manifest)
+        stale = [
+            f
+            for f in _tool_sources(root) + pictures
+            if f not in recorded or _sha256(os.path.join(root, f)) != recorded[f]
+        ]
+        if stale:
+            print("out of date (run " + tool + "): " + ", ".join(stale), file=sys.stderr)
+            return 1
+        return 0
     os.makedirs(args.out, exist_ok=True)
-    stale = []
-    for name in args.names or sorted(art):
+    for name in names:
         data = png_bytes(art[name]())
         path = os.path.join(args.out, name + ".png")
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    current = png_payload(f.read())
-            except OSError:
-                current = None
-            if current != png_payload(data):
-                stale.append(path)
-            continue
         with open(path, "wb") as f:
             f.write(data)
         print(f"{path}: {len(data)} bytes")
-    if stale:
-        print("out of date (run " + tool + "): " + ", ".join(stale), file=sys.stderr)
-        return 1
+    if committed and not args.names:
+        with open(manifest, "w", encoding="utf-8") as f:
+            f.write(_manifest_lines(root, _tool_sources(root) + pictures))
+        print(f"{manifest}: the hashes of the scripts and pictures")
+    elif committed:
+        print(f"{manifest} is left as it was: a run of every picture rewrites it")
     return 0
 
 

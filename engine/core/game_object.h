@@ -27,7 +27,6 @@ class GameObject : public Object {
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag) { tag_ = std::move(tag); }
-    bool compare_tag(const std::string& tag) const { return tag_ == tag; }
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }

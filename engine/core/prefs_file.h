@@ -83,9 +83,6 @@ class PrefsFile {
     bool write(const PrefsData& data);
 
     const std::filesystem::path& main_path() const { return main_; }
-    const std::filesystem::path& backup_path() const { return backup_; }
-    const std::filesystem::path& bad_path() const { return bad_; }
-    const std::filesystem::path& backup_bad_path() const { return backup_bad_; }
 
     // The file holds UTF-8 only; keys and texts are checked before they are
     // stored, and one that is not is refused (Utf8::is_valid).

@@ -45,7 +45,6 @@ class SceneManager {
 
     // Direct load: the current scene is replaced at the start of the next frame.
     void load_scene(const std::string& name);
-    bool has_pending_load() const { return !pending_.empty(); }
     // Background load, advanced once a frame.
     std::shared_ptr<AsyncLoad> load_scene_async(const std::string& name);
 

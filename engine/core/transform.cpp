@@ -1,7 +1,6 @@
 #include "engine/core/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
 
 #include "engine/core/game_object.h"
 
@@ -12,16 +11,6 @@ glm::quat quat_from_euler_degrees(const glm::vec3& d) {
     // Z first, then X, then Y, as level designers expect of yaw-pitch-roll.
     return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
-glm::vec3 euler_degrees_from_quat(const glm::quat& q) {
-    glm::mat4 m = glm::mat4_cast(q);
-    float yaw, pitch, roll;
-    glm::extractEulerAngleYXZ(m, yaw, pitch, roll);
-    glm::vec3 d = glm::degrees(glm::vec3(pitch, yaw, roll));
-    for (int i = 0; i < 3; ++i)
-        if (d[i] < 0) d[i] += 360.0f;
-    return d;
 }
 
 Transform* Transform::parent() const {
@@ -51,14 +40,6 @@ void Transform::set_local_rotation(const glm::quat& q) {
 void Transform::set_local_scale(const glm::vec3& s) {
     local_scale_ = s;
     count_change();
-}
-
-glm::vec3 Transform::local_euler_angles() const {
-    return euler_degrees_from_quat(local_rotation_);
-}
-
-void Transform::set_local_euler_angles(const glm::vec3& degrees) {
-    set_local_rotation(quat_from_euler_degrees(degrees));
 }
 
 glm::mat4 Transform::local_matrix() const {
@@ -93,9 +74,6 @@ void Transform::set_rotation(const glm::quat& world) {
     set_local_rotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::euler_angles() const {
-    return euler_degrees_from_quat(rotation());
-}
 void Transform::set_euler_angles(const glm::vec3& degrees) {
     set_rotation(quat_from_euler_degrees(degrees));
 }

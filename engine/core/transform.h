@@ -27,15 +27,12 @@ class Transform {
     void set_local_position(const glm::vec3& p);
     void set_local_rotation(const glm::quat& q);
     void set_local_scale(const glm::vec3& s);
-    // Euler angles in degrees, applied as Z, then X, then Y.
-    glm::vec3 local_euler_angles() const;
-    void set_local_euler_angles(const glm::vec3& degrees);
 
     glm::vec3 position() const;
     glm::quat rotation() const;
     void set_position(const glm::vec3& world);
     void set_rotation(const glm::quat& world);
-    glm::vec3 euler_angles() const;
+    // Euler angles in degrees, applied as Z, then X, then Y.
     void set_euler_angles(const glm::vec3& degrees);
     glm::vec3 lossy_scale() const;
 
@@ -69,6 +66,5 @@ class Transform {
 };
 
 glm::quat quat_from_euler_degrees(const glm::vec3& degrees);
-glm::vec3 euler_degrees_from_quat(const glm::quat& q);
 
 }  // namespace engine

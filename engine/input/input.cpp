@@ -1,7 +1,5 @@
 #include "engine/input/input.h"
 
-#include <algorithm>
-
 namespace engine {
 
 Input& Input::current() {
@@ -19,14 +17,6 @@ void Input::set_pointer_down(bool down) {
     if (down == pointer_down_) return;
     pointer_down_ = down;
     pointer_events_.push_back({pointer_, down});
-}
-
-bool Input::pointer_pressed() const {
-    return std::ranges::any_of(pointer_events_, [](const PointerEvent& e) { return e.down; });
-}
-
-bool Input::pointer_released() const {
-    return std::ranges::any_of(pointer_events_, [](const PointerEvent& e) { return !e.down; });
 }
 
 ControllerState* Input::controller(int32_t id) {

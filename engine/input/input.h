@@ -97,9 +97,6 @@ class Input {
     bool pointer_down() const { return pointer_down_; }
     // This frame's changes of the button, in the order they came.
     const std::vector<PointerEvent>& pointer_events() const { return pointer_events_; }
-    // Went down / came up at least once this frame (both, for a quick tap).
-    bool pointer_pressed() const;
-    bool pointer_released() const;
 
     // Connected controllers, in the order they came.
     std::vector<ControllerState>& controllers() { return controllers_; }

@@ -42,14 +42,6 @@ RigidBody* Collider::attached_rigidbody() const {
     return nullptr;
 }
 
-btCollisionObject* Collider::bullet_object() const {
-    if (!physics_) return nullptr;
-    physics_->flush();
-    if (!entry_) return nullptr;
-    if (entry_->object) return entry_->object.get();
-    return entry_->body ? entry_->body->rigid.get() : nullptr;
-}
-
 void Collider::on_enable() {
     Scene* scene = game_object().scene();
     if (scene && scene->world()) PhysicsWorld::of(*scene->world()).add(*this);

@@ -12,7 +12,6 @@
 
 #include "engine/core/behaviour.h"
 
-class btCollisionObject;
 class btCollisionShape;
 
 namespace engine {
@@ -35,10 +34,6 @@ class Collider : public Behaviour {
 
     // The body this collider moves with, or nullptr when it is static.
     RigidBody* attached_rigidbody() const;
-    // Bullet's object for this collider: the body's btRigidBody for a solid
-    // collider of a body, its own object otherwise; nullptr while it is not
-    // in a physics world. Ask again after the collider or its body changes.
-    btCollisionObject* bullet_object() const;
     // Counts the times this collider joined a physics world, so a contact
     // found before it left is not reported after it came back.
     uint32_t registration() const { return registration_; }

@@ -48,8 +48,6 @@ class PhysicsWorld : public World::Extension {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     World& world() const { return world_; }
-    // For packages that drive Bullet themselves (the vehicle's wheels).
-    btDiscreteDynamicsWorld& bullet_world() { return *dynamics_; }
     uint64_t step_count() const { return steps_; }
 
     // The nearest solid collider on the segment, triggers ignored; `ignore`

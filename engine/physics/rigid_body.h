@@ -51,7 +51,6 @@ class RigidBody : public Component {
     float angular_drag() const { return angular_drag_; }
     void set_angular_drag(float drag);
 
-    uint8_t constraints() const { return constraints_; }
     // Freezing an axis also stops the body's motion along it.
     void set_constraints(uint8_t axes);
     bool freezes(uint8_t axes) const { return (constraints_ & axes) == axes; }

@@ -21,8 +21,7 @@ class Camera : public Behaviour {
     static Camera* active();
     static Camera* active(const World& world);
 
-    float field_of_view() const { return field_of_view_; }  // vertical, degrees
-    void set_field_of_view(float degrees) { field_of_view_ = degrees; }
+    void set_field_of_view(float degrees) { field_of_view_ = degrees; }  // vertical
     float near_plane() const { return near_; }
     float far_plane() const { return far_; }
     void set_clip_planes(float near_plane, float far_plane);

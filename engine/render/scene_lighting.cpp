@@ -28,20 +28,9 @@ const SceneLighting* SceneLighting::active(const World& world) {
     return nullptr;
 }
 
-void SceneLighting::set_sun(const Color& color, float intensity) {
-    sun_color_ = color;
-    sun_intensity_ = intensity;
-}
-
 void SceneLighting::set_sky(const Color& horizon, const Color& zenith) {
     sky_horizon_color_ = horizon;
     sky_zenith_color_ = zenith;
-}
-
-void SceneLighting::set_fog(const Color& color, float start, float end) {
-    fog_color_ = color;
-    fog_start_ = start;
-    fog_end_ = end;
 }
 
 FrameLighting SceneLighting::lighting() const {

@@ -23,12 +23,8 @@ class SceneLighting : public Behaviour {
 
     // The way the sunlight travels, as Euler degrees like a transform's
     // rotation: x pitches it down, y turns it.
-    const glm::vec3& sun_rotation() const { return sun_rotation_; }
     void set_sun_rotation(const glm::vec3& degrees) { sun_rotation_ = degrees; }
-    void set_sun(const Color& color, float intensity);
-    void set_ambient_color(const Color& c) { ambient_color_ = c; }
     void set_sky(const Color& horizon, const Color& zenith);
-    void set_fog(const Color& color, float start, float end);
     void set_shadow_distance(float metres) { shadow_distance_ = metres; }
 
     // What the backend draws with, the sun as a direction.

@@ -73,13 +73,9 @@ class Button : public Behaviour {
     ButtonState state() const;
 
     const Color& normal_color() const { return normal_color_; }
-    void set_normal_color(const Color& c) { normal_color_ = c; }
     const Color& highlighted_color() const { return highlighted_color_; }
-    void set_highlighted_color(const Color& c) { highlighted_color_ = c; }
     const Color& pressed_color() const { return pressed_color_; }
-    void set_pressed_color(const Color& c) { pressed_color_ = c; }
     const Color& disabled_color() const { return disabled_color_; }
-    void set_disabled_color(const Color& c) { disabled_color_ = c; }
     const Color& tint() const;
 
     // The image whose colour the tint multiplies; nullptr when the object has none.

@@ -56,7 +56,6 @@ class Window {
     glm::ivec2 drawable_size() const;
     void set_size(glm::ivec2 size);
 
-    bool fullscreen() const { return fullscreen_; }
     // The desktop's resolution, borderless; false (with a warning) when refused.
     bool set_fullscreen(bool on);
     bool toggle_fullscreen() { return set_fullscreen(!fullscreen_); }

@@ -67,7 +67,6 @@ class RaycastWheel {
     // Newtons the suspension carried in the last step.
     float load() const { return load_; }
     float steer_angle() const { return steer_angle_; }
-    float spin_angle() const { return spin_angle_; }
 
     // Where the wheel's visual sits relative to the car: moved up by the
     // suspension, turned by the steering, rolled about the axle (the car's X axis).

@@ -60,7 +60,6 @@ const std::vector<Outside> kOutside = {
     {"SDL_mixer", "SDL2_mixer"},
     {"SDL", "SDL2::SDL2"},
     {"epoxy/", "EPOXY"},
-    {"imgui", "IMGUI"},
     {"tiny_obj_loader.h", "tinyobjloader"},
 };
 
