@@ -3,7 +3,7 @@
 // from the level's load to its completion, without touching anything, without
 // a rule-not-followed sign or the speed warning, and paid for; and every level
 // again at 30 and at 120 frames a second. These runs are many: the tests carry
-// the label "matrix", which `./dev test` runs in its cheapest build only.
+// the label "matrix", which `./dev test` runs in its sanitize build only.
 
 #include <gtest/gtest.h>
 
