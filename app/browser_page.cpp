@@ -16,7 +16,20 @@ EM_JS(void, cargame_scene_started, (const char* name),
 
 namespace cargame {
 
+namespace {
+
+BrowserPage* g_page = nullptr;
+
+}  // namespace
+
+// The page is going away (pagehide, which some browsers send without a
+// visibilitychange first): web/loader.js calls this.
+extern "C" EMSCRIPTEN_KEEPALIVE void cargame_page_leaving() {
+    if (g_page) g_page->set_hidden(true);
+}
+
 BrowserPage::BrowserPage(engine::Application& app) : app_(app) {
+    g_page = this;
     writes_stored_ = app_.prefs().writes();
     // Called from the page's own event, so it runs even though a hidden page
     // gets no more frames.
@@ -28,6 +41,7 @@ BrowserPage::BrowserPage(engine::Application& app) : app_(app) {
 }
 
 BrowserPage::~BrowserPage() {
+    if (g_page == this) g_page = nullptr;
     emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
 }
 

@@ -24,9 +24,10 @@ class BrowserPage {
     // After each frame: stores the save folder once the store has written to
     // it, and names a scene that has started on the page.
     void after_frame();
+    // Hidden: the application goes to the background and the saves are stored.
+    void set_hidden(bool hidden);
 
   private:
-    void set_hidden(bool hidden);
     void store_saves();
 
     engine::Application& app_;

@@ -36,6 +36,9 @@ function loadSaves() {
   });
 }
 
+// Some browsers leave without saying the page is hidden first.
+addEventListener('pagehide', () => Module._cargame_page_leaving?.());
+
 var Module = {
   canvas: document.getElementById('canvas'),
   locateFile: (path) => path,

@@ -12,6 +12,8 @@ WEB_PACKAGES=(
 WEB_DEPS=build/web-deps
 WEB_OUT=build/web/site
 WEB_PORT=${WEB_PORT:-8080}
+# 127.0.0.1 by default; WEB_BIND=0.0.0.0 lets a phone on the same network in.
+WEB_BIND=${WEB_BIND:-127.0.0.1}
 # Source package, the version this build was tried with, CMake options.
 WEB_LIBRARIES=(
   "libsdl2 2.26.5 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF"
@@ -122,6 +124,6 @@ web() {
 
 web_serve() {
   [ -f "$WEB_OUT/index.html" ] || { echo "no page yet: run ./dev web first" >&2; return 1; }
-  say "serving $WEB_OUT at http://127.0.0.1:$WEB_PORT/ (Ctrl-C stops)"
-  exec python3 -m http.server "$WEB_PORT" --bind 127.0.0.1 --directory "$WEB_OUT"
+  say "serving $WEB_OUT at http://$WEB_BIND:$WEB_PORT/ (Ctrl-C stops)"
+  exec python3 -m http.server "$WEB_PORT" --bind "$WEB_BIND" --directory "$WEB_OUT"
 }

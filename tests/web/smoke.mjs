@@ -1,11 +1,10 @@
 // A first look at the browser build, run by hand (not in CI yet):
-//   ./dev web && node tests/web/smoke.mjs [out.png]
+//   ./dev web && tests/web/smoke.sh [out.png]
 // Serves build/web/site on 127.0.0.1 as ./dev web-serve does, loads the page
 // in Debian's chromium (headless, WebGL 2 through SwiftShader), taps through
 // the start-up chain to the main menu, saves a 1280x720 screenshot of it and
 // fails on any error in the page's console.
 import { spawn } from 'node:child_process';
-import { once } from 'node:events';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -15,12 +14,14 @@ const site = path.resolve(here, '../../build/web/site');
 const shot = path.resolve(process.argv[2] ?? path.join(site, '../smoke-main-menu.png'));
 const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kTimeoutMs = 60000;
+// Each screen's button, and the scene its tap leads to (none: the menu's
+// welcome closes in place).
 const kStartUp = [
-  { scene: 'Splash', button: 'Accept (the consent form)', x: 846, y: 521 },
-  { scene: 'Loading', button: 'Continue (the rewards panel)', x: 640, y: 667 },
-  { scene: 'MainMenu', button: 'CLAIM (the first run\'s welcome)', x: 640, y: 460 },
+  { scene: 'Splash', button: 'Accept (the consent form)', x: 846, y: 521, next: 'Loading' },
+  { scene: 'Loading', button: 'Continue (the rewards panel)', x: 640, y: 667, next: 'MainMenu' },
+  { scene: 'MainMenu', button: 'CLAIM (the first run\'s welcome)', x: 640, y: 460, next: null },
 ];
-
+const kTapTries = 5;
 // python3's http.server on a free port of 127.0.0.1; resolves to its address.
 async function serve() {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
@@ -32,6 +33,28 @@ async function serve() {
     if (port) return { server, url: `http://127.0.0.1:${port[1]}/` };
   }
   throw new Error('the web server did not start: ' + seen);
+}
+
+function waitForScene(page, scene, timeout) {
+  return page.waitForFunction((name) => document.body.dataset.scene === name,
+                              { timeout, polling: 200 }, scene);
+}
+
+// A screen's button comes up a moment after its scene (it may fade in): the
+// tap is tried again until the next scene starts.
+async function tapThrough(page, step) {
+  for (let tries = 0; tries < kTapTries; ++tries) {
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 2000)));
+    await page.mouse.click(step.x, step.y, { delay: 100 });
+    if (!step.next) return;
+    try {
+      await waitForScene(page, step.next, 4000);
+      return;
+    } catch {
+      // Not yet: tap again.
+    }
+  }
+  throw new Error(`tapping ${step.button} in ${step.scene} did not lead to ${step.next}`);
 }
 
 async function main() {
@@ -56,10 +79,8 @@ async function main() {
     // A fresh page's start-up chain, tapped where its buttons stand at
     // 1280x720, as a player taps them, once each screen has come up.
     for (const step of kStartUp) {
-      await page.waitForFunction((scene) => document.body.dataset.scene === scene,
-                                 { timeout: kTimeoutMs, polling: 200 }, step.scene);
-      await page.evaluate(() => new Promise((done) => setTimeout(done, 3000)));
-      await page.mouse.click(step.x, step.y, { delay: 100 });
+      await waitForScene(page, step.scene, kTimeoutMs);
+      await tapThrough(page, step);
     }
     // A second and a half of frames, so the menu has faded in again.
     await page.evaluate(() => new Promise((done) => setTimeout(done, 1500)));
