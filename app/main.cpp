@@ -186,10 +186,11 @@ bool display_available() {
 #ifdef __EMSCRIPTEN__
     // The page's canvas.
     return true;
-#endif
+#else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;
+#endif
 }
 
 int validate_content(const CommandLine& cl) {

@@ -83,6 +83,7 @@ web_library() {
   cmake --build "$work" -j "$JOBS" >>"$WEB_DEPS/$package.log" 2>&1 \
     && cmake --install "$work" >>"$WEB_DEPS/$package.log" 2>&1 \
     || { tail -30 "$WEB_DEPS/$package.log"; return 1; }
+  rm -rf "$work"
   mkdir -p "$WEB_DEPS/stamps"
   echo "$want" >"$stamp"
 }
