@@ -5,6 +5,7 @@
 // the start-up chain to the main menu, saves a 1280x720 screenshot of it and
 // fails on any error in the page's console.
 import { spawn } from 'node:child_process';
+import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -97,6 +98,9 @@ async function main() {
     await browser.close();
     server.kill();
   }
+  // The page's console, beside the screenshot, for a look afterwards.
+  const consoleFile = shot.replace(/\.png$/, '') + '-console.txt';
+  await writeFile(consoleFile, lines.join('\n') + '\n');
   if (errors.length) {
     console.log(lines.join('\n'));
     console.error('errors in the page:\n  ' + errors.join('\n  '));
