@@ -20,6 +20,12 @@
 #include "engine/window/frame_pacer.h"
 #include "engine/window/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/browser_page.h"
+#endif
+
 namespace cargame {
 
 namespace {
@@ -87,32 +93,52 @@ int DesktopRunner::run() {
     // would end the game unsaved. These stand in for SDL's while the game runs.
     const QuitSignals signals;
     out_ << "cargame: the game is in its window" << std::endl;
-    using Clock = std::chrono::steady_clock;
-    const bool fixed = !options_.screenshot.empty();
-    std::optional<engine::FramePacer> pacer = frame_pacer(fixed);
-    Clock::time_point last = Clock::now();
-    while (!app_.quit_requested()) {
-        if (const int signal = QuitSignals::caught()) {
-            out_ << "cargame: " << QuitSignals::name(signal) << " came; the game quits"
-                 << std::endl;
-            break;
-        }
-        const Clock::time_point now = Clock::now();
-        double real_dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (fixed) real_dt = app_.frame_step();
-        frame(std::min(real_dt, kLongestRealFrame));
-        if (fixed && screenshot_due()) {
-            const bool written = write_screenshot();
-            app_.quit();
-            return written ? 0 : 1;
-        }
-        if (options_.duration > 0 && engine::Time::unscaled_time() >= options_.duration)
-            app_.quit();
-        if (pacer) std::this_thread::sleep_for(pacer->sleep_after(Clock::now()));
+    fixed_step_ = !options_.screenshot.empty();
+    pacer_ = frame_pacer(fixed_step_);
+    last_frame_ = Clock::now();
+#ifdef __EMSCRIPTEN__
+    // From here on the page's animation frames drive the loop and this call
+    // does not return. Its stack is reused meanwhile: what the frames use
+    // (this runner, the application, the page) lives elsewhere.
+    static std::optional<BrowserPage> page;
+    page.emplace(app_);
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* runner = static_cast<DesktopRunner*>(self);
+            const std::optional<int> done = runner->loop_step();
+            page->after_frame();
+            if (done) emscripten_cancel_main_loop();
+        },
+        this, 0, 1);
+#endif
+    for (;;) {
+        if (const std::optional<int> done = loop_step()) return *done;
+        if (pacer_) std::this_thread::sleep_for(pacer_->sleep_after(Clock::now()));
     }
-    app_.quit();
-    return 0;
+}
+
+std::optional<int> DesktopRunner::loop_step() {
+    if (const int signal = QuitSignals::caught()) {
+        out_ << "cargame: " << QuitSignals::name(signal) << " came; the game quits" << std::endl;
+        app_.quit();
+        return 0;
+    }
+    if (app_.quit_requested()) {
+        app_.quit();
+        return 0;
+    }
+    const Clock::time_point now = Clock::now();
+    double real_dt = std::chrono::duration<double>(now - last_frame_).count();
+    last_frame_ = now;
+    if (fixed_step_) real_dt = app_.frame_step();
+    frame(std::min(real_dt, kLongestRealFrame));
+    if (fixed_step_ && screenshot_due()) {
+        const bool written = write_screenshot();
+        app_.quit();
+        return written ? 0 : 1;
+    }
+    if (options_.duration > 0 && engine::Time::unscaled_time() >= options_.duration) app_.quit();
+    return std::nullopt;
 }
 
 std::optional<engine::FramePacer> DesktopRunner::frame_pacer(bool fixed) const {

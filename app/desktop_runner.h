@@ -6,6 +6,7 @@
 // fast as it draws) and saves the picture at the asked game time, so the
 // picture is the same on every machine.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -57,7 +58,8 @@ class DesktopRunner {
     // Runs until the player or the game quits, the screenshot is taken or
     // SIGTERM, SIGHUP or SIGINT comes (the game then quits at the next frame).
     // Returns the exit code: 1 when no scene could be started, the drawing
-    // could not be set up or the screenshot not written.
+    // could not be set up or the screenshot not written. In the browser the
+    // page calls each frame and run() does not return once the game is running.
     int run();
 
     // The steps of run(), for tests that drive the window frame by frame:
@@ -69,6 +71,10 @@ class DesktopRunner {
     engine::GlRenderBackend& backend() { return backend_; }
 
   private:
+    using Clock = std::chrono::steady_clock;
+
+    // One pass of the loop: the exit code once the run is over.
+    std::optional<int> loop_step();
     void handle_window();
     void handle_keys();
     void draw();
@@ -92,6 +98,9 @@ class DesktopRunner {
     CameraShake shake_;
     // The scene whose meshes, textures and clips were last made ready.
     std::string prepared_scene_;
+    bool fixed_step_ = false;
+    std::optional<engine::FramePacer> pacer_;
+    Clock::time_point last_frame_;
 };
 
 }  // namespace cargame

@@ -46,6 +46,7 @@
 #include "engine/app/application.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/log.h"
+#include "engine/platform/browser_platform.h"
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/window/window.h"
@@ -194,9 +195,14 @@ bool output_files_usable(const CommandLine& cl) {
 // A display, or a video driver chosen by hand (SDL_VIDEODRIVER=offscreen
 // draws into memory with no screen at all).
 bool display_available() {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas.
+    return true;
+#else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;
+#endif
 }
 
 int validate_content(const CommandLine& cl) {
@@ -285,20 +291,28 @@ int run_demo(const CommandLine& cl) {
     return cargame::run_headless(app, cl.scene, demo_seconds(cl), std::cout, true, cl.autopilot);
 }
 
+#ifdef __EMSCRIPTEN__
+using WindowPlatform = engine::BrowserPlatform;
+#else
+using WindowPlatform = engine::DesktopPlatform;
+#endif
+
+// The game and its runner live on the heap: in the browser the page's frames
+// go on using them once main's stack is gone (and the page never frees them).
 int run_window(const CommandLine& cl, engine::Window& window) {
-    engine::Application app(app_options(cl, save_dir_of(cl)),
-                            std::make_unique<engine::DesktopPlatform>());
-    cargame::connect_services(app);
-    if (!app.load_content() && cl.scene.empty()) return 1;
-    if (!set_level(cl, app)) return kUsageError;
+    auto app = std::make_unique<engine::Application>(app_options(cl, save_dir_of(cl)),
+                                                     std::make_unique<WindowPlatform>());
+    cargame::connect_services(*app);
+    if (!app->load_content() && cl.scene.empty()) return 1;
+    if (!set_level(cl, *app)) return kUsageError;
     cargame::DesktopOptions options;
     options.scene = cl.scene;
     options.autopilot = cl.autopilot;
     options.screenshot = cl.screenshot;
     options.screenshot_at = cl.screenshot_at;
     if (cl.duration_given) options.duration = cl.duration;
-    cargame::DesktopRunner runner(app, window, options, std::cout);
-    return runner.run();
+    auto runner = std::make_unique<cargame::DesktopRunner>(*app, window, options, std::cout);
+    return runner->run();
 }
 
 // The window where one can be had, else the headless demo, saying which.

@@ -1,6 +1,7 @@
 #include "engine/core/prefs.h"
 
 #include "engine/core/log.h"
+#include "engine/core/threading.h"
 
 #include <atomic>
 #include <exception>
@@ -37,11 +38,14 @@ Prefs::Prefs(std::filesystem::path save_dir) {
     } catch (const std::exception& e) {
         Log::error(std::string("prefs: cannot load the preferences (") + e.what() + ")");
     }
+    if (!file_) return;
+    flush_on_publish_ = !kHasThreads;
     try {
-        if (file_) flusher_ = std::thread(&Prefs::flusher_loop, this);
+        if (!flush_on_publish_) flusher_ = std::thread(&Prefs::flusher_loop, this);
     } catch (const std::exception& e) {
+        flush_on_publish_ = true;
         Log::error(std::string("prefs: cannot start the background saver (") + e.what() +
-                   "); changes are saved on save(), background and quit only");
+                   "); changes are saved from the frame loop instead");
     }
 }
 
@@ -114,13 +118,17 @@ void Prefs::write_value(const std::string& key, PrefsValue value) {
 }
 
 void Prefs::publish() {
+    bool due = false;
     try {
         std::lock_guard lock(mutex_);
         publish_locked();
+        due = flush_on_publish_ && !stopping_ && pending_ &&
+              std::chrono::steady_clock::now() >= pending_since_ + kFlushDelay;
     } catch (const std::exception& e) {
         Log::error(std::string("prefs: cannot hand the store to the background saver (") +
                    e.what() + ")");
     }
+    if (due) flush(Snapshot::Published);
 }
 
 void Prefs::save() {
@@ -192,6 +200,7 @@ void Prefs::flush(Snapshot snapshot) {
         std::optional<PrefsData> pending = take_pending(snapshot);
         if (!pending) return;
         written = file_->write(*pending);
+        if (written) writes_.fetch_add(1, std::memory_order_acq_rel);
     } catch (const std::exception& e) {
         Log::error(std::string("prefs: cannot save (") + e.what() + ")");
     }

@@ -11,6 +11,7 @@
 
 #include "engine/core/prefs_file.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -49,7 +50,12 @@ class Prefs {
 
     // The store as it stands is a whole state, one the flusher may write: the
     // application publishes at the end of every frame, between operations.
+    // Without a flusher thread (the browser build, or none could start) this
+    // also writes a state that has waited its second.
     void publish();
+    // Files written so far: the browser build copies the save folder to the
+    // page's storage after each.
+    uint64_t writes() const { return writes_.load(std::memory_order_acquire); }
     // Publishes, then writes all pending changes; writes nothing when nothing
     // is pending. The game calls these where an operation ends.
     void save();
@@ -100,6 +106,9 @@ class Prefs {
     // One file write at a time, in the order the snapshots were taken.
     std::mutex write_mutex_;
     std::thread flusher_;
+    // Set while constructing: no flusher thread, so publish() flushes what is due.
+    bool flush_on_publish_ = false;
+    std::atomic<uint64_t> writes_{0};
 };
 
 }  // namespace engine

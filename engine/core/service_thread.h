@@ -4,7 +4,9 @@
 // the game's real (unscaled) time, advanced by the frame loop: a task due at
 // a time runs on the worker thread, and the frame that reaches that time waits
 // until it has run. Headless runs thus deliver every answer in the same frame
-// every time, however fast the frames go by.
+// every time, however fast the frames go by. Where no thread can be started
+// (the browser build, or a system out of threads) the tasks run on the main
+// thread inside advance() instead, at the same frames.
 
 #include <condition_variable>
 #include <cstdint>
@@ -19,10 +21,14 @@ namespace engine {
 class ServiceThread {
   public:
     using Task = std::function<void()>;
+    // Starts the worker running `work`; throws std::system_error as std::thread does.
+    using Starter = std::function<std::thread(std::function<void()> work)>;
 
     static ServiceThread& instance();
 
-    ServiceThread() = default;
+    ServiceThread();
+    // For tests: a starter that fails as a system out of threads does.
+    explicit ServiceThread(Starter starter);
     ~ServiceThread();
     ServiceThread(const ServiceThread&) = delete;
     ServiceThread& operator=(const ServiceThread&) = delete;
@@ -39,6 +45,8 @@ class ServiceThread {
     // Drops every pending task and restarts the clock at 0 (a fresh run or a test).
     void reset();
     size_t pending() const;
+    // True once the tasks run on the main thread, inside advance().
+    bool runs_inline() const;
 
   private:
     struct Entry {
@@ -55,6 +63,8 @@ class ServiceThread {
     bool has_due_task() const;
     void ensure_worker();
     void work();
+    Task take_due_task();
+    void run_due_inline(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_worker_;
@@ -64,6 +74,8 @@ class ServiceThread {
     uint64_t next_order_ = 0;
     bool running_task_ = false;
     bool stopping_ = false;
+    bool inline_ = false;
+    Starter starter_;
     std::thread worker_;
 };
 

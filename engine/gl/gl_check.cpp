@@ -1,6 +1,6 @@
 #include "engine/gl/gl_check.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/gl_api.h"
 
 namespace engine {
 

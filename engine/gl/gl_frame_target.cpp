@@ -1,6 +1,6 @@
 #include "engine/gl/gl_frame_target.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/gl_api.h"
 
 #include <algorithm>
 
@@ -54,9 +54,15 @@ bool GlFrameTarget::ensure(glm::ivec2 size, int samples, std::string* why) {
 }
 
 bool GlFrameTarget::make_multisampled(int samples, std::string* why) {
+    // GLES resolves only into the same format: a WebGL canvas without alpha is RGB8.
+#ifdef __EMSCRIPTEN__
+    constexpr GLenum kColorFormat = GL_RGB8;
+#else
+    constexpr GLenum kColorFormat = GL_RGBA8;
+#endif
     glGenRenderbuffers(1, &msaa_color_);
     glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size_.x, size_.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, kColorFormat, size_.x, size_.y);
     glGenRenderbuffers(1, &msaa_depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size_.x,

@@ -1,6 +1,6 @@
 #include "engine/gl/gl_instance_buffer.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/gl_api.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "engine/gl/gl_mesh_cache.h"
 
-#include <epoxy/gl.h>
 #include <cstddef>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/gl/gl_api.h"
 #include "engine/render/mesh_topology.h"
 
 namespace engine {

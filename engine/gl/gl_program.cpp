@@ -1,8 +1,9 @@
 #include "engine/gl/gl_program.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
+
+#include "engine/gl/gl_api.h"
 
 namespace engine {
 
@@ -27,7 +28,8 @@ std::string program_log(GLuint program) {
 // The compiled shader, or 0 with *why holding the driver's log.
 GLuint compile_shader(GLenum kind, const char* source, const std::string& label, std::string* why) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = {GlProgram::kPrelude, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -15,6 +15,20 @@ namespace engine {
 
 class GlProgram {
   public:
+    // Put before every shader's source, which thus starts without a #version:
+    // GLSL 3.30 core on the desktop, GLSL ES 3.00 with its precisions in the
+    // browser (WebGL 2); one source serves both.
+#ifdef __EMSCRIPTEN__
+    static constexpr const char* kPrelude =
+        "#version 300 es\n"
+        "precision highp float;\n"
+        "precision highp int;\n"
+        "precision highp sampler2D;\n"
+        "precision highp sampler2DShadow;\n";
+#else
+    static constexpr const char* kPrelude = "#version 330 core\n";
+#endif
+
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -25,7 +39,9 @@ class GlProgram {
     bool build(const std::string& name, const char* vertex_source, const char* fragment_source,
                std::string* why);
     void use() const;
-    bool built() const { return id_ != 0; }
+    bool built() const {
+        return id_ != 0;
+    }
     // Deletes the program (the context must be current); build() may make it again.
     void release();
 

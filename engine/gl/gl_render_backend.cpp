@@ -7,7 +7,7 @@
 
 #include "engine/gl/gl_render_backend.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,7 @@
 #include "engine/gl/gl_projection.h"
 #include "engine/gl/gl_scene_shaders.h"
 #include "engine/gl/gl_ui_renderer.h"
+#include "engine/gl/gl_version.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/resources.h"
@@ -79,9 +80,10 @@ unsigned make_lit_depth_texture() {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    const GLfloat far = 1.0f;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 &far);
+    // GLES takes a 24-bit depth texture's data only as unsigned ints: all ones is the far plane.
+    const GLuint far = 0xffffffffu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, &far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -90,15 +92,17 @@ unsigned make_lit_depth_texture() {
     return id;
 }
 
-bool has_gl33(std::string* why) {
+bool has_supported_gl(std::string* why) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
         if (why) *why = "no OpenGL context is current";
         return false;
     }
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+    const auto parsed = parse_gl_version(version);
+    if (!parsed || !gl_version_supported(*parsed)) {
         if (why)
-            *why = std::string("the 3D view needs OpenGL 3.3 core; the driver gives ") + version;
+            *why = std::string("the 3D view needs ") + gl_version_needed() + "; the driver gives " +
+                   version;
         return false;
     }
     return true;
@@ -133,7 +137,7 @@ bool GlRenderBackend::build_mesh_programs(std::string* why) {
 }
 
 bool GlRenderBackend::init(std::string* why) {
-    if (!has_gl33(why)) return false;
+    if (!has_supported_gl(why)) return false;
     if (!build_mesh_programs(why) ||
         !shadow_program_.build("shadow", gl_shaders::kShadowVertex, gl_shaders::kShadowFragment,
                                why) ||

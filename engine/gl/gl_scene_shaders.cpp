@@ -112,8 +112,7 @@ void main() {
 )";
 
 std::string variant(bool textured, int shadow_taps, const char* body) {
-    std::string source = "#version 330 core\n";
-    if (textured) source += "#define TEXTURED\n";
+    std::string source = textured ? "#define TEXTURED\n" : "";
     source += "#define SHADOW_TAPS " + std::to_string(shadow_taps) + "\n";
     return source + body;
 }
@@ -128,8 +127,7 @@ std::string mesh_fragment(bool textured, int shadow_taps) {
     return variant(textured, shadow_taps, kMeshFragmentBody);
 }
 
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+const char* const kShadowVertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 3) in mat4 a_model;
 uniform mat4 u_light_matrix;
 void main() {
@@ -137,16 +135,14 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-void main() {}
+const char* const kShadowFragment = R"(void main() {}
 )";
 
 // A grid of quads covering the screen at the far plane, its colour worked
 // out at each corner: the pixels only interpolate it, which a software
 // rasteriser fills far faster than per-pixel maths. The height in the sky
 // bends only gently across one cell, so the gradient looks the same.
-const char* const kSkyVertex = R"(#version 330 core
-uniform mat4 u_inverse_rotation_projection;
+const char* const kSkyVertex = R"(uniform mat4 u_inverse_rotation_projection;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
 uniform int u_grid;
@@ -165,8 +161,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec3 v_color;
+const char* const kSkyFragment = R"(in vec3 v_color;
 out vec4 o_color;
 void main() {
     o_color = vec4(v_color, 1.0);

@@ -1,6 +1,6 @@
 #include "engine/gl/gl_texture_cache.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/gl_api.h"
 
 #include <algorithm>
 #include <vector>

@@ -9,7 +9,7 @@
 
 #include "engine/gl/gl_ui_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/gl_api.h"
 
 #include <algorithm>
 #include <array>
@@ -116,8 +116,7 @@ void main() {
 )";
 
 std::string shader_for(QuadKind kind, const char* body) {
-    return "#version 330 core\n#define KIND " + std::to_string(static_cast<int>(kind)) + "\n" +
-           body;
+    return "#define KIND " + std::to_string(static_cast<int>(kind)) + "\n" + body;
 }
 
 GLuint make_texture(GLint internal_format, GLenum format, int width, int height,

@@ -1,3 +1,6 @@
+// The desktop build only: the browser build has BrowserPlatform instead.
+#ifndef __EMSCRIPTEN__
+
 #include "engine/platform/desktop_platform.h"
 
 #include <fcntl.h>
@@ -95,3 +98,5 @@ bool DesktopPlatform::launch_url(const std::string& url) {
 }
 
 }  // namespace engine
+
+#endif

@@ -51,7 +51,9 @@ void apply_key(const SDL_KeyboardEvent& event, Input& input) {
 // The GL driver SDL loaded (EGL or GLX, Mesa's DRI driver) stays loaded until
 // the process ends. Unloaded at exit, it would take the pointers to its own
 // allocations with it, and a leak checker would count those as ours.
+// The browser build loads no libraries at run time.
 void keep_loaded_libraries() {
+#ifndef __EMSCRIPTEN__
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             if (info->dlpi_name && *info->dlpi_name)
@@ -59,6 +61,7 @@ void keep_loaded_libraries() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 // The reason goes to the caller, who decides what to do without a window.
@@ -95,9 +98,16 @@ bool Window::create(const WindowSettings& settings, std::string* why) {
     } else {
         controllers_ = std::make_unique<GameControllers>();
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL 2, which SDL asks for as OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The 3D view draws straight into the window, so it needs a depth buffer.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -115,7 +125,7 @@ bool Window::create(const WindowSettings& settings, std::string* why) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        fail(why, "Cannot make an OpenGL 3.3 core context");
+        fail(why, "Cannot make an OpenGL context for the 3D view");
         close();
         return false;
     }

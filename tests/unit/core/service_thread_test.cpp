@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -85,3 +87,32 @@ TEST_F(ServiceThreads, PostsFromManyThreadsAllRun) {
 }
 
 }  // namespace
+
+// A system out of threads (or the browser build, which has none) must not end
+// the game: the services then answer on the main thread, at the same frames.
+TEST(ServiceThreadWithoutThreads, RunsTasksInsideAdvanceWhenTheThreadCannotStart) {
+    int starts = 0;
+    engine::ServiceThread service([&](std::function<void()>) -> std::thread {
+        ++starts;
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "thread");
+    });
+    std::vector<int> ran;
+    std::vector<std::thread::id> ran_on;
+    service.post_after(0.2, [&] {
+        ran.push_back(1);
+        ran_on.push_back(std::this_thread::get_id());
+        service.post_after(0, [&] { ran.push_back(2); });
+        service.post_after(1, [&] { ran.push_back(3); });
+    });
+    EXPECT_TRUE(service.runs_inline());
+    service.advance(0.1);
+    EXPECT_TRUE(ran.empty());
+    service.advance(0.1 + 1e-9);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ran_on, std::vector<std::thread::id>{std::this_thread::get_id()});
+    service.advance(1);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(starts, 1) << "a failed start is not retried on every post";
+    EXPECT_EQ(service.pending(), 0u);
+}
