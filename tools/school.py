@@ -64,8 +64,9 @@ def hint_panel():
 
 def skip_button():
     """Offered during a cut-scene the player has seen to its end before: on
-    the right, over the caption's band, clear of the top banner."""
-    return button("Skip", "SKIP", rect((1, 0), at=(-110, 290), size=(170, 64)), colour=(0.1, 0.12, 0.2, 0.85), font=28, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(MANAGER + "#Driving_School_Manager", "skipcutscene")], active=False)
+    the left over the caption's band, clear of the top banner and of the
+    badge on the right."""
+    return button("Skip", "SKIP", rect((0, 0), at=(110, 290), size=(170, 64)), colour=(0.1, 0.12, 0.2, 0.85), font=28, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(MANAGER + "#Driving_School_Manager", "skipcutscene")], active=False)
 
 
 def light_image(name, colour, x):
