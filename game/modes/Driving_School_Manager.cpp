@@ -27,7 +27,6 @@ void Driving_School_Manager::describe(engine::TypeInfo<Driving_School_Manager>& 
                                   &Driving_School_Manager::gameworkfunctions));
     t.op("offcutscenes", &Driving_School_Manager::offcutscenes);
     t.op("skipcutscene", &Driving_School_Manager::skipcutscene);
-    t.op("show_hint", &Driving_School_Manager::show_hint);
     t.op("offhint", &Driving_School_Manager::offhint);
     // The cycle of every manager, under the name the school's scene binds.
     t.op("ChangeControl", static_cast<void (Driving_School_Manager::*)()>(
