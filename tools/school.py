@@ -10,15 +10,18 @@ double line along a street, a 30 stretch of 190 m signed at both ends, the
 stop zone over the 5 m before the stop line. The signs' pictures are made by
 tools/make_ui_art.py. Python standard library only."""
 
-from citykit import box_collider, cube, heading_of, label, obj, panel, rect, renderer, vec
-from levelrig import Style, guide_object, manager_fields, scene_rig, view_components
+from citykit import binding, box_collider, button, cube, heading_of, label, obj, panel, rect, renderer, vec
+from levelrig import MANAGER, Style, guide_object, manager_fields, scene_rig, view_components
 from route import CRUISE, Route, drive_line, level_root, start_object
 from town import LANE, ROAD_HALF, Town
 
 CUT_SCENE_SECONDS = [10, 11.53, 10, 9.08, 8]
 LIGHT_SECONDS = 8
 LIMIT_KMH = 30
+# Metres from a lesson's hint to the rule zone it heralds: two seconds at 25 km/h.
+HINT_AHEAD = 15
 SIGNS = "/Canvas/HUD"
+HINT_COLOUR = (0.08, 0.16, 0.3, 0.88)
 
 MATERIALS = {
     # A hair under full alpha: drawn with the see-through ones, so the
@@ -37,11 +40,33 @@ def flat_image(colour):
     return {"type": "Image", "fields": {"color": list(colour), "raycast_target": False}}
 
 
-def verdict_sign(name, text, colour, at_y=-215, size=(560, 90)):
-    """A sign on the HUD, hidden until the rules show it."""
-    sign = panel(name, [label("Text", text, rect(size=(520, 70)), font=40)], colour=colour)
+def verdict_sign(name, text, colour, at_y=-215, size=(560, 90), reason=False):
+    """A sign on the HUD, hidden until the rules show it; with `reason`, a
+    second line under the title where the rules say what was wrong."""
+    if reason:
+        lines = [label("Text", text, rect(at=(0, 24), size=(620, 50)), font=38), label("Reason", "", rect(at=(0, -26), size=(620, 44)), font=30)]
+    else:
+        lines = [label("Text", text, rect(size=(520, 70)), font=40)]
+    sign = panel(name, lines, colour=colour)
     sign["components"] = [rect((0.5, 1), at=(0, at_y), size=size), flat_image(colour)]
     return sign
+
+
+def hint_panel():
+    """The hint of the rule ahead, low in the middle of the screen: under the
+    verdicts and the speed warning, over the indicator buttons, clear of the
+    top banner and of the controls at the sides."""
+    text = label("Text", "", rect(size=(700, 52)), font=30, colour=(1, 0.95, 0.7, 1))
+    sign = panel("Hint", [text], colour=HINT_COLOUR)
+    sign["components"] = [rect((0.5, 1), at=(0, -400), size=(740, 64)), flat_image(HINT_COLOUR)]
+    return sign
+
+
+def skip_button():
+    """Offered during a cut-scene the player has seen to its end before: on
+    the left over the caption's band, clear of the top banner and of the
+    badge on the right."""
+    return button("Skip", "SKIP", rect((0, 0), at=(110, 290), size=(170, 64)), colour=(0.1, 0.12, 0.2, 0.85), font=28, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(MANAGER + "#Driving_School_Manager", "skipcutscene")], active=False)
 
 
 def light_image(name, colour, x):
@@ -52,10 +77,12 @@ SCHOOL = Style(
     control_op="ChangeControl",
     hud_extra=[
         verdict_sign("RuleFollow", "RULE FOLLOWED", (0.15, 0.6, 0.25, 0.92)),
-        verdict_sign("RuleNotFollow", "RULE NOT FOLLOWED", (0.75, 0.15, 0.12, 0.92)),
+        verdict_sign("RuleNotFollow", "RULE NOT FOLLOWED", (0.75, 0.15, 0.12, 0.92), at_y=-225, size=(660, 120), reason=True),
         verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92), at_y=-310, size=(640, 80)),
         light_image("Red", (1, 0.15, 0.1, 1), -200),
         light_image("Green", (0.2, 1, 0.35, 1), -200),
+        hint_panel(),
+        skip_button(),
     ],
 )
 
@@ -72,6 +99,14 @@ def lane_zone(name, tag, route, k, t, depth=4.0, offset=LANE / 2, width=LANE):
     _, u, _ = route.segment(k)
     x, z = route.lane(k, t, offset)
     return obj(name, tag=tag, position=(x, 2, z), rotation=(0, heading_of(*u), 0), components=[box_collider((width, 4, depth), trigger=True)])
+
+
+def hint_zone(name, text, route, k, t, depth=2.0):
+    """A trigger box across street k where the lesson's hint of the rule
+    ahead shows; the school's rule component shows `text` as the car drives in."""
+    zone = lane_zone(name, "hint", route, k, t, depth=depth, offset=0, width=2 * LANE)
+    zone["components"].append({"type": "LessonHint", "fields": {"text": text}})
+    return zone
 
 
 def post(name, x, z, heading, height, parts):
@@ -184,6 +219,11 @@ def verdict(followed):
     return [shown("RuleFollow", followed), shown("RuleNotFollow", not followed)]
 
 
+def named(breach):
+    """The check that the rule-not-followed sign says what was wrong."""
+    return 'expect obj(%s/RuleNotFollow/Reason).component[Text].text == "%s"' % (SIGNS, breach)
+
+
 def indicators(town):
     route = Route(town, [(0, 1), (1, 1), (1, 2), (2, 2)], 0.25, 0.6, [(0, 0.4), (2, 0.3)])
     lesson = Lesson(0, "INDICATORS", "Signal before every turn: left before a left turn, right before a right turn.", route)
@@ -192,6 +232,7 @@ def indicators(town):
             kind = route.turn_kind(k)
             tag = "Indicator" if kind == "left" else "indicator_right"
             _, _, d = route.segment(k)
+            lesson.extras.append(hint_zone("Hint%d" % (k + 1), "Indicate %s before the turn" % kind, route, k, 1 - (25 + HINT_AHEAD) / d))
             lesson.extras.append(lane_zone("Signal%d" % (k + 1), tag, route, k, 1 - 25 / d))
             lesson.keep.append("car indicator %s" % kind)
             lesson.breach.append("car indicator off")
@@ -200,7 +241,7 @@ def indicators(town):
             if n == 0 and k < len(route.points) - 2:
                 # The stretch ends past the zone, before the turn.
                 lesson.keep += verdict(True)
-                lesson.breach += verdict(False)
+                lesson.breach += verdict(False) + [named("No %s indicator before the turn" % kind)]
         lesson.keep.append("car indicator off")
     return lesson
 
@@ -210,6 +251,7 @@ def traffic(town):
     lesson = Lesson(1, "TRAFFIC LIGHT", "Stop at the line while the light is red; drive on when it turns green.", route)
     d, line_t = line_before_junction(route)
     lesson.extras += [traffic_light(route, 0, line_t), stop_line(route, 0, line_t), lane_zone("Light", "traffic", route, 0, line_t - 2 / d)]
+    lesson.extras.append(hint_zone("Hint", "Stop at the line while the light is red", route, 0, line_t - (2 + HINT_AHEAD) / d))
     # Stopped clear of the zone, which starts 4 m before the line.
     wait = route.lane(0, line_t - 9 / d)
     lesson.keep += [to(wait, 15), "drive brake 2", "until obj(%s/Green).active == true within 20" % SIGNS]
@@ -219,7 +261,7 @@ def traffic(town):
         lesson.both(to((x, z), kmh))
         if n == 1:
             lesson.keep += verdict(True)
-            lesson.breach += verdict(False)
+            lesson.breach += verdict(False) + [named("Drove on while the light was red")]
     return lesson
 
 
@@ -227,6 +269,8 @@ def double_line_lesson(town):
     route = Route(town, [(2, 0), (2, 1), (2, 2)], 0.2, 0.6, [(0, 0.85), (1, 0.35)])
     lesson = Lesson(2, "DOUBLE LINE", "Never cross the solid double line in the middle of the road.", route)
     lesson.extras += double_line(route, 0, 0.3, 0.8)
+    # The line begins a few metres past the start.
+    lesson.extras.append(hint_zone("Hint", "Keep to your side: never cross the double line", route, 0, 0.25))
     for n in range(4):
         t = 0.33 + 0.11 * n
         lesson.extras.append(lane_zone("Oncoming%d" % n, "doubleline", route, 0, t, depth=7, offset=-LANE / 2))
@@ -234,7 +278,7 @@ def double_line_lesson(town):
     # The first checkpoint is past the end of the first street's stretch.
     lesson.keep += along(points[:2]) + [shown("RuleFollow")] + along(points[2:])
     # Out over the line into the oncoming lane and back.
-    lesson.breach += [to(route.lane(0, 0.45), CRUISE), to(route.lane(0, 0.52, -LANE / 2), 25), shown("RuleNotFollow"), to(route.lane(0, 0.75), 25)]
+    lesson.breach += [to(route.lane(0, 0.45), CRUISE), to(route.lane(0, 0.52, -LANE / 2), 25), shown("RuleNotFollow"), named("Crossed the double line"), to(route.lane(0, 0.75), 25)]
     lesson.breach += along(points[1:])
     return lesson
 
@@ -243,6 +287,7 @@ def speed_limit(town):
     route = Route(town, [(0, 3), (1, 3), (2, 3), (3, 3)], 0.1, 0.55, [(1, 0.5), (2, 0.5)])
     lesson = Lesson(3, "SPEED LIMIT", "Keep under 30 km/h on the whole street between the two 30 signs.", route)
     lesson.extras += [road_sign("Limit Start", route, 0, 0.2, "school_sign_30"), road_sign("Limit End", route, 2, 0.9, "school_sign_30")]
+    lesson.extras.append(hint_zone("Hint", "Keep under 30 km/h until the end of the limit", route, 0, 0.16))
     points = route.waypoints()
     for x, z, kmh in points:
         lesson.keep += [to((x, z), min(kmh, LIMIT_KMH - 5)), shown("SpeedLimit", False)]
@@ -257,6 +302,7 @@ def stop_sign(town):
     d, line_t = line_before_junction(route)
     lesson.extras += [road_sign("Stop Sign", route, 0, line_t, "school_sign_stop"), stop_line(route, 0, line_t)]
     lesson.extras.append(lane_zone("Stop", "stop", route, 0, line_t - 2.5 / d, depth=5))
+    lesson.extras.append(hint_zone("Hint", "Come to a full stop at the stop line", route, 0, line_t - (5 + HINT_AHEAD) / d))
     legs = route.legs()
     zone_middle = route.lane(0, line_t - 2.5 / d)
     lesson.keep += [to(route.lane(0, line_t - 12 / d), 20), to(zone_middle, 8), "drive brake 5", "until obj(%s/RuleFollow).active == true within 2" % SIGNS]
@@ -266,7 +312,7 @@ def stop_sign(town):
         if n == 1:
             # The car rolls on out of the zone at 17 km/h, without a stop;
             # the sign shows for a second.
-            lesson.breach.append("until obj(%s/RuleNotFollow).active == true within 2" % SIGNS)
+            lesson.breach += ["until obj(%s/RuleNotFollow).active == true within 2" % SIGNS, named("No full stop at the stop sign")]
             lesson.keep.append(shown("RuleNotFollow", False))
     return lesson
 
@@ -325,6 +371,10 @@ def school_scene(town, town_objects, ls):
             "redlightimg": SIGNS + "/Red",
             "greenlightimg": SIGNS + "/Green",
             "trafficlight_lvl2": "/Levels/Level1/Traffic Light",
+            "hint": SIGNS + "/Hint",
+            "hint_text": SIGNS + "/Hint/Text#Text",
+            "rulenotfollow_reason": SIGNS + "/RuleNotFollow/Reason#Text",
+            "skip_cutscene": SIGNS + "/Skip",
         }
     )
     manager = obj("Manager", components=[{"type": "Driving_School_Manager", "fields": fields}] + view_components())
@@ -354,6 +404,8 @@ def drive_script(tool, lesson, keep):
         "expect obj(/Levels/Level%d/Arrows).active == true" % k,
     ]
     lines += lesson.keep if keep else lesson.breach
+    # The car has met every hint of the lesson on its way.
+    lines += ["expect obj(/Levels/Level%d/%s).active == false" % (k, zone["name"]) for zone in lesson.extras if zone.get("tag") == "hint"]
     lines += [
         "expect obj(/Levels/Level%d/Bay/Park/Success).active == true" % k,
         "expect RigidBody@/Cars/Car%d.frozen == true" % car,

@@ -2,14 +2,21 @@
 // The driving school scene's manager: five lessons, each opening with a
 // cut-scene while the car and the controls are hidden, then driven with the
 // lesson's direction arrows to a parking zone. It holds what the school's
-// rule component shows its verdicts with: the two signs, the speed warning
-// and the traffic light's two images.
+// rule component shows its verdicts with: the two signs (the second one
+// naming what was wrong), the speed warning, the traffic light's two images
+// and the hint panel that tells the rule ahead. A cut-scene played to its
+// end once can be skipped from then on.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "game/modes/LevelManager.h"
+
+namespace engine {
+class Text;
+}
 
 class Driving_School_Manager : public LevelManager {
     ENGINE_COMPONENT(Driving_School_Manager, LevelManager)
@@ -26,6 +33,8 @@ class Driving_School_Manager : public LevelManager {
     };
     // Seconds each lesson's cut-scene plays, by lesson.
     static constexpr std::array<double, 5> kCutSceneSeconds{10, 11.53, 10, 9.08, 8};
+    // Seconds a hint stays up, unless a verdict comes first.
+    static constexpr double kHintSeconds = 5;
 
     static inline engine::Ref<Driving_School_Manager> _instance;
     std::vector<engine::Ref<engine::GameObject>> arrows_cp;
@@ -37,6 +46,13 @@ class Driving_School_Manager : public LevelManager {
     engine::Ref<engine::GameObject> redlightimg;
     engine::Ref<engine::GameObject> greenlightimg;
     engine::Ref<engine::GameObject> trafficlight_lvl2;
+    // The hint panel and its text.
+    engine::Ref<engine::GameObject> hint;
+    engine::Ref<engine::Text> hint_text;
+    // The line of the rule-not-followed sign that says what was wrong.
+    engine::Ref<engine::Text> rulenotfollow_reason;
+    // The button that skips a cut-scene already seen.
+    engine::Ref<engine::GameObject> skip_cutscene;
 
     static Driving_School_Manager* instance() { return cached_instance(_instance); }
 
@@ -44,8 +60,18 @@ class Driving_School_Manager : public LevelManager {
     // cut-scene shown, its end scheduled.
     void gameworkfunctions() override;
     // The cut-scene ends: the lesson's traffic light, the black overlay,
-    // the car, the controls and the lesson's arrows shown.
+    // the car, the controls and the lesson's arrows shown. Once per
+    // cut-scene: the scheduled end of a skipped one does nothing.
     void offcutscenes();
+    // The skip button: the cut-scene's end now, when it has been seen before.
+    void skipcutscene();
+
+    // The hint shown for kHintSeconds; a later hint takes its place.
+    void show_hint(const std::string& text);
+    void offhint();
+    void hide_hint();
+    // What a rule-not-followed verdict shows as having been wrong.
+    void name_breach(const std::string& what);
 
     const ModeTable& table() const override;
     engine::GameObject* controls() const override { return ui_buttons.get(); }
@@ -55,4 +81,10 @@ class Driving_School_Manager : public LevelManager {
     // error when the list has none there.
     engine::GameObject* lesson_entry(const std::vector<engine::Ref<engine::GameObject>>& list,
                                      const char* name);
+    bool cutscene_seen() const;
+
+    // From the cut-scene's start until its end has run.
+    bool cutscene_playing_ = false;
+    // When the latest hint's time is up.
+    double hint_until_ = 0;
 };

@@ -13,5 +13,7 @@ inline constexpr const char* kRightIndicator = "indicator_right";
 inline constexpr const char* kTraffic = "traffic";
 inline constexpr const char* kDoubleLine = "doubleline";
 inline constexpr const char* kStop = "stop";
+// Ahead of a lesson's rule zone: its LessonHint tells what the rule asks.
+inline constexpr const char* kHint = "hint";
 
 }  // namespace zone_tags

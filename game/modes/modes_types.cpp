@@ -7,6 +7,7 @@
 #include "game/modes/CameraCtrl.h"
 #include "game/modes/Car_driving.h"
 #include "game/modes/Driving_School_Manager.h"
+#include "game/modes/LessonHint.h"
 #include "game/modes/ParkingBay.h"
 #include "game/modes/Parking_Manager.h"
 #include "game/modes/RoadNetwork.h"
@@ -26,6 +27,7 @@ void register_modes_types() {
     engine::class_of<Car_driving>();
     engine::class_of<Parking_Manager>();
     engine::class_of<Driving_School_Manager>();
+    engine::class_of<LessonHint>();
     engine::class_of<freemode_manager>();
     engine::class_of<cameraswitcher>();
     engine::class_of<cameraswitcher1>();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "game/modes/Driving_School_Manager.h"
+#include "game/modes/LessonHint.h"
 #include "game/modes/ZoneTags.h"
 #include "game/rules/RuleSteps.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -15,6 +16,20 @@ namespace {
 int32_t active_indicator() {
     const vehicle::VehicleController* car = vehicle::VehicleController::active_player();
     return car ? car->indicator() : vehicle::VehicleController::kIndicatorOff;
+}
+
+// What the rule-not-followed sign says was wrong, rule by rule.
+constexpr const char* kRedLightBreach = "Drove on while the light was red";
+constexpr const char* kDoubleLineBreach = "Crossed the double line";
+constexpr const char* kStopSignBreach = "No full stop at the stop sign";
+
+// An indicator zone passed with the indicator off or the wrong one on, by
+// the turn ahead.
+const char* indicator_breach(int32_t wanted, int32_t state) {
+    const bool left = wanted == vehicle::VehicleController::kIndicatorLeft;
+    if (state == vehicle::VehicleController::kIndicatorOff)
+        return left ? "No left indicator before the turn" : "No right indicator before the turn";
+    return left ? "Right indicator on before a left turn" : "Left indicator on before a right turn";
 }
 
 }  // namespace
@@ -32,9 +47,21 @@ Driving_School_Manager* Driving_school_collision::lesson_manager() {
 }
 
 void Driving_school_collision::verdict(Driving_School_Manager& manager, bool followed,
-                                       double seconds) {
+                                       double seconds, const char* breach) {
+    // The rule is met: its hint has done its work.
+    manager.hide_hint();
+    if (!followed && breach) manager.name_breach(breach);
     engine::set_active(followed ? manager.rulefollow : manager.rulenotfollow, true);
     schedule("offturnings", seconds);
+}
+
+void Driving_school_collision::give_hint(Driving_School_Manager& manager,
+                                         engine::GameObject& zone) {
+    zone.set_active(false);
+    if (const auto* hint = zone.get_component<LessonHint>())
+        manager.show_hint(hint->text);
+    else
+        engine::Log::error("the hint zone " + zone.path() + " has no LessonHint; it shows nothing");
 }
 
 // ---- entering a zone ----
@@ -44,6 +71,8 @@ void Driving_school_collision::on_trigger_enter(engine::Collider& zone) {
     if (!manager) return;
     engine::GameObject& object = zone.game_object();
     const std::string& tag = object.tag();
+    // A hint zone is no part of any rule: the double line judges it not.
+    if (tag == zone_tags::kHint) return give_hint(*manager, object);
     if (tag == rule_steps::kCheckpointTag) rule_steps::checkpoint(*this, *manager, zone);
     switch (manager->Levelindex) {
         case Driving_School_Manager::kIndicatorLesson:
@@ -57,7 +86,7 @@ void Driving_school_collision::on_trigger_enter(engine::Collider& zone) {
             break;
         case Driving_School_Manager::kDoubleLineLesson:
             // Every zone of this lesson is judged, checkpoints and the bay too.
-            verdict(*manager, tag != zone_tags::kDoubleLine, kVerdictSeconds);
+            verdict(*manager, tag != zone_tags::kDoubleLine, kVerdictSeconds, kDoubleLineBreach);
             break;
         default:
             break;
@@ -73,7 +102,7 @@ void Driving_school_collision::judge_indicator(Driving_School_Manager& manager,
     zone.set_active(false);
     const int32_t state = active_indicator();
     if (state == vehicle::VehicleController::kIndicatorAll) return;
-    verdict(manager, state == wanted, kVerdictSeconds);
+    verdict(manager, state == wanted, kVerdictSeconds, indicator_breach(wanted, state));
     if (state != vehicle::VehicleController::kIndicatorOff) engine::Log::info("left on");
 }
 
@@ -83,7 +112,7 @@ void Driving_school_collision::judge_traffic_light(Driving_School_Manager& manag
     const auto shown = [](const engine::Ref<engine::GameObject>& image) {
         return image && image->active_in_hierarchy();
     };
-    if (shown(manager.redlightimg)) verdict(manager, false, kVerdictSeconds);
+    if (shown(manager.redlightimg)) verdict(manager, false, kVerdictSeconds, kRedLightBreach);
     if (shown(manager.greenlightimg)) verdict(manager, true, kVerdictSeconds);
 }
 
@@ -151,7 +180,8 @@ void Driving_school_collision::on_trigger_exit(engine::Collider& zone) {
     object.set_active(false);
     // A car that has stood its full stop here has kept the rule: driving
     // off briskly afterwards is no second verdict.
-    if (stop_made_.get() != &object) verdict(*lesson_manager(), false, kFastExitSeconds);
+    if (stop_made_.get() != &object)
+        verdict(*lesson_manager(), false, kFastExitSeconds, kStopSignBreach);
 }
 
 // ---- scheduled ----

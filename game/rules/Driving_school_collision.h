@@ -2,8 +2,9 @@
 // The driving school's rule component of the player's car: each lesson
 // judges one traffic rule as the car meets the lesson's zones (indicators
 // at the turns, the traffic light, the double line, the speed limit, the
-// stop sign) and shows a verdict sign; a broken rule never fails the
-// lesson. Checkpoints and the parking zone act as in the city.
+// stop sign) and shows a verdict sign, a broken rule named on it; a broken
+// rule never fails the lesson. Hint zones ahead of the rules show what the
+// next one asks. Checkpoints and the parking zone act as in the city.
 
 #include <cstdint>
 
@@ -43,7 +44,11 @@ class Driving_school_collision : public engine::Behaviour {
   private:
     // The manager, when the lesson is one of the five; null otherwise.
     static Driving_School_Manager* lesson_manager();
-    void verdict(Driving_School_Manager& manager, bool followed, double seconds);
+    // A verdict; `breach` names what was wrong when the rule was not followed.
+    void verdict(Driving_School_Manager& manager, bool followed, double seconds,
+                 const char* breach = nullptr);
+    // A hint zone acts once: its hint shown, the zone gone.
+    static void give_hint(Driving_School_Manager& manager, engine::GameObject& zone);
     void judge_indicator(Driving_School_Manager& manager, engine::GameObject& zone, int32_t wanted);
     void judge_traffic_light(Driving_School_Manager& manager);
     float own_speed() const;

@@ -23,6 +23,12 @@ struct PrefKeys {
     static constexpr const char* CurrentLevelDriving_car = "CurrentLevelDriving_car";
     static constexpr const char* UnlockLevel_Driving_car = "UnlockLevel_Driving_car";
 
+    // A driving lesson's cut-scene played to its end once: from then on it
+    // can be skipped.
+    static std::string SchoolCutsceneSeen(int32_t lesson) {
+        return "SchoolCutsceneSeen" + std::to_string(lesson);
+    }
+
     // Cars and the display selector.
     static constexpr const char* CurrentPlayer = "CurrentPlayer";
     static constexpr const char* CarID = "CarID";

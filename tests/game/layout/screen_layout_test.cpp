@@ -89,6 +89,17 @@ const Row kShellRows[] = {
     {"menu_showroom_badge_picker", "MainMenu",
      "call MenuController.LoadPlayers\nrun 0.5\nclick /persistent/Display Selector/Badge"},
     {"school_cut_scene", "Driving School", "run 2"},
+    // A cut-scene seen before offers its skip.
+    {"school_cut_scene_skip", "Driving School", "run 2", 3,
+     "pref int claim 1\npref int SchoolCutsceneSeen0 1"},
+    // A hint, then a broken rule named on its sign with the hint still up.
+    {"school_hint", "Driving School",
+     "run 10.1\nenter hint\nexpect obj(/Canvas/HUD/Hint).active == true", 1},
+    {"school_named_verdict", "Driving School",
+     "run 10.1\ncar indicator off\nenter Indicator\nenter hint\n"
+     "expect obj(/Canvas/HUD/RuleNotFollow).active == true\n"
+     "expect obj(/Canvas/HUD/Hint).active == true",
+     1},
     {"city_badge_picker", "Driving", "run 1\nclick /persistent/Display Selector/Badge"},
     {"city_pause_ad_wait", "Driving", "call Car_driving.PauseGame", 1.5},
     {"city_restart_loading", "Driving",
