@@ -15,6 +15,15 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COUNT = 5
 REST_HEIGHTS = os.path.join(ROOT, "tools", "car_rest_heights.json")
 WHEELS = ("FrontLeft", "FrontRight", "RearLeft", "RearRight")
+# The car meshes' lamps that VehicleLamps lights, each its own material
+# (made by make_car_meshes.py), in the order of the mesh's material groups
+# after the body's, the windows', the headlights' and the trim's.
+LAMP_MATERIALS = ("car_brake_lights", "car_reverse_lights", "car_indicator_left", "car_indicator_right")
+
+
+def body_materials(paint, windows):
+    """A car body renderer's materials, one per material group of the car meshes."""
+    return [paint, windows, "car_lights", "car_trim"] + list(LAMP_MATERIALS)
 
 
 def read_json(path):

@@ -9,7 +9,7 @@ import math
 import os
 import sys
 
-from cars import CARS, ROOT
+from cars import CARS, ROOT, body_materials
 from citykit import audio, binding, box_collider, button, cube, label, obj, panel, rect, renderer, vec
 
 SWITCHERS = ["cameraswitcher", "cameraswitcher1", "cameraswitcher2", "cameraswitcher3", "cameraswitcher4"]
@@ -47,7 +47,7 @@ def parked_car_parts(model, paint):
     the car's space (its origin at rest height), without a collider."""
     car = CARS[model]
     wx, wf, wr = car["wheels"]
-    parts = [obj("Body", components=[renderer("car%d" % model, paint, "parked_windows", "car_lights", "car_trim")])]
+    parts = [obj("Body", components=[renderer("car%d" % model, *body_materials(paint, "parked_windows"))])]
     for wname, x, z in (("FL", -wx, wf), ("FR", wx, wf), ("RL", -wx, wr), ("RR", wx, wr)):
         d = car["radius"] * 2
         parts.append(obj(wname, position=(x, car["radius"] - car["rest"], z), scale=(car["tyre"], d, d), components=[renderer("wheel", "tyre", "car%d_rims" % model)]))

@@ -3,8 +3,10 @@
 hatchback, a sedan, an SUV, a sports coupe and a pickup; and the measures of
 the car prefabs that follow from each car's shape: the body's box collider
 (the body's bounds), the wheels' places, radius and tyre width, the contact
-shadow and the checkpoint effect. The rest of each prefab is written by hand
-(and its plates by make_garage.py); this tool sets only those fields.
+shadow, the checkpoint effect, the body's materials and the lamps
+(VehicleLamps) that light them; and the lamps' materials. The rest of each
+prefab is written by hand (and its plates by make_garage.py); this tool sets
+only those fields.
 
     python3 tools/make_car_meshes.py            write the files
     python3 tools/make_car_meshes.py --check    exit 1 if a file is not what it makes
@@ -14,9 +16,10 @@ right, Y up, Z forward, the wheel centres at Y = 0 and the axles where the
 prefab puts its wheels. A car is a lower body (a side profile with wheel
 arches, extruded across the car with chamfered edges), a cabin (a loft that
 narrows towards the roof), and small boxes for the lights, bumpers, grille
-and sills. The faces are grouped in four materials, in this order, which the
-prefab's renderer fills with [carN_body, carN_windows, car_lights, car_trim]:
-body, windows, lights, trim. Only the body has texture coordinates: a box
+and sills. The faces are grouped in materials, in this order, which the
+prefab's renderer fills with cars.body_materials: body, windows, headlights,
+trim, then each lamp the car lights (brake, reverse, left and right
+indicators, front and rear). Only the body has texture coordinates: a box
 projection, so a paint pattern covers every panel (see body_uv).
 
 Faces are flat shaded, wound counter-clockwise from outside. Standard library
@@ -29,12 +32,21 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cars import child, fields, prefab_path, read_json, rest_height  # noqa: E402
+from cars import LAMP_MATERIALS, body_materials, child, fields, prefab_path, read_json, rest_height  # noqa: E402
 from citykit import obj_text, rnd  # noqa: E402
 from levelrig import Output  # noqa: E402
 
 TOOL = "tools/make_car_meshes.py"
-MATERIALS = ["body", "windows", "lights", "trim"]
+MATERIALS = ["body", "windows", "lights", "trim"] + list(LAMP_MATERIALS)
+# Per lamp material: the VehicleLamps fields of its slot and of its lit
+# colour, and its colours unlit (the material's) and lit. Unlit, the glass
+# keeps its tint; lit, it is as bright as the light can show it.
+LAMPS = {
+    "car_brake_lights": ("brake_slot", "brake_color", [0.42, 0.05, 0.05, 1], [1.0, 0.1, 0.06, 1]),
+    "car_reverse_lights": ("reverse_slot", "reverse_color", [0.5, 0.5, 0.52, 1], [1.0, 1.0, 1.0, 1]),
+    "car_indicator_left": ("indicator_left_slot", "indicator_color", [0.48, 0.27, 0.05, 1], [1.0, 0.62, 0.05, 1]),
+    "car_indicator_right": ("indicator_right_slot", "indicator_color", [0.48, 0.27, 0.05, 1], [1.0, 0.62, 0.05, 1]),
+}
 ARCH_GAP = 0.06  # between tyre and arch
 CHAMFER = 0.04
 ARCH_SIDES = 8
@@ -331,18 +343,34 @@ def height_at(car, z):
     return top[0][1]
 
 
+# Each end's lamps along one side, from the outside in: (material, inset of
+# the outer edge from the side, of the inner edge); "indicator" is the
+# side's own indicator.
+FRONT_LAMPS = [("indicator", 0.05, 0.11), ("lights", 0.12, 0.42)]
+REAR_LAMPS = [("indicator", 0.1, 0.2), ("car_brake_lights", 0.21, 0.42), ("car_reverse_lights", 0.43, 0.53)]
+
+
+def lamps(mesh, hw, z, lamp_y, out, row):
+    """One end's lamps on both sides, each a box a little proud of the body."""
+    z0, z1 = sorted((z - out * 0.03, z + out * 0.015))
+    for side in (-1, 1):
+        for material, outer, inner in row:
+            if material == "indicator":
+                material = "car_indicator_left" if side < 0 else "car_indicator_right"
+            x0, x1 = sorted((side * (hw - outer), side * (hw - inner)))
+            mesh.box(material, (x0, lamp_y - 0.05, z0), (x1, lamp_y + 0.05, z1))
+
+
 def lights_and_trim(mesh, car):
-    """Head and tail lights, bumpers, grille and sills, each a box set a
-    little proud of the body so it shows in its own material."""
+    """Head and tail lights with the indicators beside them, bumpers, grille
+    and sills, each a box set a little proud of the body so it shows in its
+    own material."""
     hw = car["width"] / 2
     front, rear = car["top"][0][0], car["top"][-1][0]
     bottom = car["bottom"]
     for z, top_y, out in ((front, car["top"][0][1], 1), (rear, car["top"][-1][1], -1)):
         lamp_y = top_y - 0.08
-        for side in (-1, 1):
-            x0, x1 = sorted((side * (hw - 0.12), side * (hw - 0.42)))
-            z0, z1 = sorted((z - out * 0.03, z + out * 0.015))
-            mesh.box("lights", (x0, lamp_y - 0.05, z0), (x1, lamp_y + 0.05, z1))
+        lamps(mesh, hw, z, lamp_y, out, FRONT_LAMPS if out > 0 else REAR_LAMPS)
         # The bumper stays below the lamps; the grille fills the front between them.
         bumper_top = min(bottom + 0.16, lamp_y - 0.07)
         z0, z1 = sorted((z - out * 0.12, z + out * 0.04))
@@ -417,7 +445,30 @@ def measure_prefab(prefab, car, mesh, rest):
     shadow["scale"] = nums([size[0] * SHADOW_REACH[0] / PLANE_SIZE, 1, size[2] * SHADOW_REACH[1] / PLANE_SIZE])
     effect = child(prefab, "CheckpointEffect")
     effect["scale"][2] = num(size[2] + CHECKPOINT_REACH, 2)
+    fit_lamps(prefab)
     return prefab
+
+
+def fit_lamps(prefab):
+    """The body renderer's materials and the VehicleLamps on the root that
+    lights the lamps among them (added after the controller when missing)."""
+    index = int(prefab["name"][len("Car"):])
+    body = fields(child(prefab, "Body"), "MeshRenderer")
+    body["materials"] = body_materials("car%d_body" % index, "car%d_windows" % index)
+    components = prefab["components"]
+    if not any(c["type"] == "VehicleLamps" for c in components):
+        at = next(i for i, c in enumerate(components) if c["type"] == "VehicleController") + 1
+        components.insert(at, {"type": "VehicleLamps", "fields": {}})
+    lamp_fields = fields(prefab, "VehicleLamps")
+    lamp_fields["body"] = "/Body"
+    for material, (slot_field, color_field, _, lit) in LAMPS.items():
+        lamp_fields[slot_field] = MATERIALS.index(material)
+        lamp_fields[color_field] = lit
+
+
+def lamp_materials(out):
+    for material, (_, _, unlit, _) in LAMPS.items():
+        out.json("content/materials/%s.json" % material, {"color": unlit})
 
 
 def main():
@@ -430,6 +481,7 @@ def main():
         mesh = make_car(car, rest)
         out.text("content/meshes/%s.obj" % name, mesh.text(name))
         out.json(prefab_path(index), measure_prefab(read_json(prefab_path(index)), car, mesh, rest))
+    lamp_materials(out)
     return out.status()
 
 

@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import garage as g  # noqa: E402
 from citykit import binding, button, label, obj, panel, rect, renderer  # noqa: E402
-from cars import CARS, prefab_path, read_json  # noqa: E402
+from cars import CARS, body_materials, prefab_path, read_json  # noqa: E402
 from levelrig import Output  # noqa: E402
 
 TOOL = "tools/make_garage.py"
@@ -295,7 +295,7 @@ def shop_car(car):
             {"type": "T_Rings", "fields": dict(rings, carID=car)},
         ],
         "children": [
-            {"name": "Body", "components": [{"type": "MeshRenderer", "fields": {"materials": ["shop_body", "car%d_windows" % car, "car_lights", "car_trim"]}}]},
+            {"name": "Body", "components": [{"type": "MeshRenderer", "fields": {"materials": body_materials("shop_body", "car%d_windows" % car)}}]},
             {"name": "Wheels", "children": [{"name": w, "children": rim_discs(car, side)} for w, side in WHEELS]},
             item_rows(car),
         ],

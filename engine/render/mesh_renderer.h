@@ -27,12 +27,15 @@ class MeshRenderer : public Behaviour {
     void set_shared_material(Material* material);
     // This renderer's own copy of its first material, made on first use and
     // kept by the asset library; changing it leaves other renderers alone.
-    Material* material();
+    Material* material() { return material(0); }
+    // The same for the material in `slot`; nullptr, with an error, when the
+    // renderer has no such slot.
+    Material* material(size_t slot);
 
   private:
     std::string mesh_ = "cube";
     std::vector<Material*> materials_;
-    Material* own_copy_ = nullptr;
+    std::vector<Material*> own_copies_;  // by slot; null where none was made
 };
 
 }  // namespace engine

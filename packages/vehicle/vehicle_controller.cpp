@@ -133,6 +133,8 @@ void VehicleController::describe(engine::TypeInfo<VehicleController>& t) {
                       &VehicleController::set_max_steer_angle);
     t.property<float>("grip", &VehicleController::grip, &VehicleController::set_grip);
     t.read_only<float>("steer_angle", &VehicleController::steer_angle);
+    t.read_only<bool>("braking", &VehicleController::braking);
+    t.read_only<bool>("reversing", &VehicleController::reversing);
     t.op("indicator_left", &VehicleController::indicator_left);
     t.op("indicator_right", &VehicleController::indicator_right);
     t.op("indicator_all", &VehicleController::indicator_all);
@@ -367,6 +369,10 @@ bool VehicleController::brakes_against(float throttle, float kmh) {
 float VehicleController::engine_throttle() const {
     if (!can_control || brakes_against(throttle_, forward_speed())) return 0;
     return throttle_;
+}
+
+bool VehicleController::braking() const {
+    return pedals(forward_speed()).brake > 0;
 }
 
 WheelSetup VehicleController::wheel_setup(float mass_share) const {

@@ -97,6 +97,10 @@ class VehicleController : public engine::Behaviour {
     // The throttle the engine works with now: the throttle, or 0 while it
     // brakes against the rolling direction or the driver does not have the car.
     float engine_throttle() const;
+    // What the lamps show: the brakes hold the car (the pedal, or the
+    // throttle against the rolling direction), and the engine drives it backwards.
+    bool braking() const;
+    bool reversing() const { return engine_throttle() < 0; }
 
     bool can_control = true;
     bool is_player = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,15 @@ namespace {
 constexpr float kFitTolerance = 0.08F;
 constexpr float kWheelTolerance = 0.02F;
 const char* const kWheels[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
-const char* const kSubmeshes[] = {"body", "windows", "lights", "trim"};
+const char* const kSubmeshes[] = {"body",
+                                  "windows",
+                                  "lights",
+                                  "trim",
+                                  "car_brake_lights",
+                                  "car_reverse_lights",
+                                  "car_indicator_left",
+                                  "car_indicator_right"};
+constexpr size_t kSubmeshCount = std::size(kSubmeshes);
 
 struct Box {
     glm::vec3 min, max;
@@ -64,9 +73,9 @@ TEST_F(CarFit, BodyMeshHasAMaterialForEachPart) {
         EXPECT_EQ(renderer->mesh(), "car" + std::to_string(car));
         const engine::MeshData* mesh = engine::MeshLibrary::instance().find(renderer->mesh());
         ASSERT_NE(mesh, nullptr);
-        ASSERT_EQ(mesh->submeshes.size(), 4U);
-        ASSERT_EQ(renderer->materials().size(), 4U);
-        for (size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(mesh->submeshes.size(), kSubmeshCount);
+        ASSERT_EQ(renderer->materials().size(), kSubmeshCount);
+        for (size_t i = 0; i < kSubmeshCount; ++i) {
             EXPECT_EQ(mesh->submeshes[i].name, kSubmeshes[i]);
             EXPECT_GT(mesh->submeshes[i].index_count, 0U);
             EXPECT_NE(renderer->materials()[i], nullptr) << "slot " << i;

@@ -16,12 +16,14 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "packages/vehicle/vehicle_lamps.h"
 #include "tests/unit/vehicle/vehicle_fixture.h"
 
 namespace vehicletest {
 namespace {
 
 using vehicle::VehicleController;
+using vehicle::VehicleLamps;
 
 const std::filesystem::path kContent = std::filesystem::path(CARGAME_SOURCE_DIR) / "content";
 
@@ -81,10 +83,25 @@ TEST_P(EachCar, IsBuiltAsTheGameExpects) {
     const auto* paint = root->find_child("Body")->get_component<engine::MeshRenderer>();
     ASSERT_NE(paint, nullptr);
     EXPECT_EQ(paint->mesh(), own);
-    ASSERT_EQ(paint->materials().size(), 4u);
+    ASSERT_EQ(paint->materials().size(), 8u);
     EXPECT_EQ(material_of(root->find_child("Body")), own + "_body");
     ASSERT_NE(paint->materials()[1], nullptr);
     EXPECT_EQ(paint->materials()[1]->name(), own + "_windows");
+    // The lamps light materials of their own, none the headlights'.
+    const auto* lamps = root->get_component<VehicleLamps>();
+    ASSERT_NE(lamps, nullptr);
+    EXPECT_EQ(lamps->body.get(), paint);
+    const std::pair<int32_t, const char*> lamp_slots[] = {
+        {lamps->brake_slot, "car_brake_lights"},
+        {lamps->reverse_slot, "car_reverse_lights"},
+        {lamps->indicator_left_slot, "car_indicator_left"},
+        {lamps->indicator_right_slot, "car_indicator_right"}};
+    for (const auto& [slot, name] : lamp_slots) {
+        ASSERT_GE(slot, 0) << name;
+        ASSERT_LT(static_cast<size_t>(slot), paint->materials().size()) << name;
+        ASSERT_NE(paint->materials()[static_cast<size_t>(slot)], nullptr) << name;
+        EXPECT_EQ(paint->materials()[static_cast<size_t>(slot)]->name(), name);
+    }
 
     const auto* controller = root->get_component<VehicleController>();
     ASSERT_NE(controller, nullptr);
