@@ -239,6 +239,38 @@ def way_back_button():
     )
 
 
+# The indicator arrows as the dashboard lights them, by side: where each
+# sits on the dashboard and how its picture is turned.
+ARROWS = [("LeftArrow", 38, 0), ("RightArrow", -38, 180)]
+DASHBOARD = CANVAS + "/HUD/Dashboard"
+
+
+def dashboard():
+    """The car's speed, gear and indicator arrows, on the right between the
+    air brake and the pedals: clear of the top banner and of the controls of
+    every scheme, in figures large enough to read at a glance on a phone."""
+    d = DASHBOARD + "/"
+    arrows = [
+        {"name": name, "components": [rect((0 if x > 0 else 1, 1), at=(x, -34), size=(48, 48)), {"type": "Image", "fields": {"sprite": "hud_arrow", "color": [1, 1, 1, 0.25], "rotation": turn, "raycast_target": False}}]}
+        for name, x, turn in ARROWS
+    ]
+    fields = {"speed": d + "Speed#Text", "gear": d + "Gear#Text", "left_arrow": d + "LeftArrow#Image", "right_arrow": d + "RightArrow#Image"}
+    return obj(
+        "Dashboard",
+        components=[
+            rect((1, 1), at=(-140, -272), size=(220, 160)),
+            {"type": "Image", "fields": {"sprite": "panel", "color": [0.07, 0.09, 0.15, 0.72], "raycast_target": False}},
+            {"type": "VehicleDashboard", "fields": fields},
+        ],
+        children=arrows
+        + [
+            label("Gear", "N", rect((0.5, 1), at=(0, -34), size=(70, 56)), font=44, colour=(1, 0.85, 0.4, 1)),
+            label("Speed", "0", rect((0.5, 0), at=(0, 64), size=(200, 80)), font=72),
+            label("Unit", "KM/H", rect((0.5, 0), at=(0, 20), size=(200, 30)), font=24, colour=(0.8, 0.85, 0.95, 1)),
+        ],
+    )
+
+
 def hud(manager_type, levels, extra, way_back):
     m = MANAGER + "#" + manager_type
     view = MANAGER + "#cameraas"
@@ -276,6 +308,7 @@ def hud(manager_type, levels, extra, way_back):
             on_release=[binding(drag, "onupp")],
         ),
     ]
+    items.append(dashboard())
     if levels:
         items.append(label("Level", "", rect((0.5, 1), at=(0, -140), size=(360, 44)), font=30))
     if way_back:

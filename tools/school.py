@@ -11,7 +11,7 @@ stop zone over the 5 m before the stop line. The signs' pictures are made by
 tools/make_ui_art.py. Python standard library only."""
 
 from citykit import box_collider, cube, heading_of, label, obj, panel, rect, renderer, vec
-from levelrig import Style, guide_object, manager_fields, scene_rig, view_components
+from levelrig import DASHBOARD, Style, guide_object, manager_fields, scene_rig, view_components
 from route import CRUISE, Route, drive_line, level_root, start_object
 from town import LANE, ROAD_HALF, Town
 
@@ -48,6 +48,31 @@ def light_image(name, colour, x):
     return {"name": name, "active": False, "components": [rect((1, 1), at=(x, -150), size=(56, 56)), flat_image(colour)]}
 
 
+LESSON = "/Canvas/HUD/Lesson"
+
+
+def lesson_board():
+    """The lesson's rule, and its speed limit on a round sign where it sets
+    one, at the bottom between the steering and the pedals, over the
+    indicator buttons: the LessonBoard fills it from the lesson."""
+    sign = {
+        "name": "Limit",
+        "active": False,
+        "components": [rect((0, 0.5), at=(36, 0), size=(60, 60)), {"type": "Image", "fields": {"sprite": "sign_limit", "raycast_target": False}}],
+        "children": [label("Value", "", rect((0, 0), (1, 1), size=(0, 0)), font=26, colour=(0.08, 0.08, 0.08, 1))],
+    }
+    fields = {"rule": LESSON + "/Rule#Text", "limit_sign": LESSON + "/Limit", "limit_text": LESSON + "/Limit/Value#Text", "dashboard": DASHBOARD + "#VehicleDashboard"}
+    return obj(
+        "Lesson",
+        components=[
+            rect((0.5, 0), at=(0, 136), size=(540, 64)),
+            flat_image((0.07, 0.09, 0.15, 0.72)),
+            {"type": "LessonBoard", "fields": fields},
+        ],
+        children=[sign, label("Rule", "", rect((0, 0), (1, 1), at=(36, 0), size=(-84, 0)), font=26)],
+    )
+
+
 SCHOOL = Style(
     control_op="ChangeControl",
     hud_extra=[
@@ -56,6 +81,7 @@ SCHOOL = Style(
         verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92), at_y=-310, size=(640, 80)),
         light_image("Red", (1, 0.15, 0.1, 1), -200),
         light_image("Green", (0.2, 1, 0.35, 1), -200),
+        lesson_board(),
     ],
 )
 
