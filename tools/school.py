@@ -53,8 +53,8 @@ LESSON = "/Canvas/HUD/Lesson"
 
 def lesson_board():
     """The lesson's rule, and its speed limit on a round sign where it sets
-    one, at the bottom between the steering and the pedals, over the
-    indicator buttons: the LessonBoard fills it from the lesson."""
+    one, under the lesson's name at the top, where a verdict sign covers it
+    while it shows: the LessonBoard fills it from the lesson."""
     sign = {
         "name": "Limit",
         "active": False,
@@ -65,7 +65,7 @@ def lesson_board():
     return obj(
         "Lesson",
         components=[
-            rect((0.5, 0), at=(0, 136), size=(540, 64)),
+            rect((0.5, 1), at=(0, -200), size=(540, 60)),
             flat_image((0.07, 0.09, 0.15, 0.72)),
             {"type": "LessonBoard", "fields": fields},
         ],
@@ -76,12 +76,12 @@ def lesson_board():
 SCHOOL = Style(
     control_op="ChangeControl",
     hud_extra=[
+        lesson_board(),
         verdict_sign("RuleFollow", "RULE FOLLOWED", (0.15, 0.6, 0.25, 0.92)),
         verdict_sign("RuleNotFollow", "RULE NOT FOLLOWED", (0.75, 0.15, 0.12, 0.92)),
         verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92), at_y=-310, size=(640, 80)),
         light_image("Red", (1, 0.15, 0.1, 1), -200),
         light_image("Green", (0.2, 1, 0.35, 1), -200),
-        lesson_board(),
     ],
 )
 
