@@ -1,8 +1,8 @@
 #pragma once
 // The driving school's board on the HUD: the rule the current lesson judges
 // and, where the lesson sets one, its speed limit on a round sign; it hands
-// the limit to the dashboard too, whose speed then shows when the car is at
-// it or over. Outside the five lessons it shows nothing.
+// the limit to the dashboard too, whose speed then turns red when the car is
+// at it or over. Outside the five lessons it shows nothing.
 
 #include <cstdint>
 
