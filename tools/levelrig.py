@@ -239,6 +239,39 @@ def way_back_button():
     )
 
 
+# The indicator arrows as the dashboard lights them, by side: where each
+# sits on the dashboard and how its picture is turned.
+ARROWS = [("LeftArrow", -122, 0), ("RightArrow", 122, 180)]
+DASHBOARD = CANVAS + "/HUD/Dashboard"
+
+
+def dashboard():
+    """The car's speed, gear and indicator arrows in one strip at the bottom,
+    over the indicator buttons and between the steering and the pedals of
+    every scheme: the right side is the badge picker's and the top the
+    banner's. Figures large enough to read at a glance on a phone."""
+    d = DASHBOARD + "/"
+    arrows = [
+        {"name": name, "components": [rect(at=(x, 0), size=(48, 48)), {"type": "Image", "fields": {"sprite": "hud_arrow", "color": [1, 1, 1, 0.25], "rotation": turn, "raycast_target": False}}]}
+        for name, x, turn in ARROWS
+    ]
+    fields = {"speed": d + "Speed#Text", "gear": d + "Gear#Text", "left_arrow": d + "LeftArrow#Image", "right_arrow": d + "RightArrow#Image"}
+    return obj(
+        "Dashboard",
+        components=[
+            rect((0.5, 0), at=(0, 136), size=(300, 84)),
+            {"type": "Image", "fields": {"sprite": "panel", "color": [0.07, 0.09, 0.15, 0.72], "raycast_target": False}},
+            {"type": "VehicleDashboard", "fields": fields},
+        ],
+        children=arrows
+        + [
+            label("Gear", "N", rect(at=(-66, 0), size=(48, 60)), font=44, colour=(1, 0.85, 0.4, 1)),
+            label("Speed", "0", rect(at=(14, 10), size=(120, 56)), font=54),
+            label("Unit", "KM/H", rect(at=(14, -26), size=(120, 22)), font=18, colour=(0.8, 0.85, 0.95, 1)),
+        ],
+    )
+
+
 def hud(manager_type, levels, extra, way_back):
     m = MANAGER + "#" + manager_type
     view = MANAGER + "#cameraas"
@@ -276,6 +309,7 @@ def hud(manager_type, levels, extra, way_back):
             on_release=[binding(drag, "onupp")],
         ),
     ]
+    items.append(dashboard())
     if levels:
         items.append(label("Level", "", rect((0.5, 1), at=(0, -140), size=(360, 44)), font=30))
     if way_back:
@@ -309,20 +343,22 @@ def pause_panel(m, with_levels, control_op):
     click = binding("/Sound#SoundController", "PlayClick")
     buttons = [
         # Named Back, so the phone's back button (Esc) resumes.
-        ("Back", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1), 140),
-        ("Restart", "RESTART", "Restart", None, 68),
-        ("Controls", "CONTROLS", control_op, (0.25, 0.45, 0.7, 1), -4),
-        ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1), -148),
+        ("Back", "RESUME", "ResumeGame", (0.2, 0.7, 0.35, 1), 130),
+        ("Restart", "RESTART", "Restart", None, 58),
+        ("Controls", "CONTROLS", control_op, (0.25, 0.45, 0.7, 1), -14),
+        ("Home", "HOME", "Home", (0.55, 0.18, 0.18, 1), -158),
     ]
+    # The rows start low enough that the title's letters stay clear of
+    # RESUME on a 19.5:9 phone, where the canvas is shorter.
     children = [panel_title("PAUSED", (600, 60), 56)]
     for name, text, op, colour, y in buttons:
         children.append(button(name, text, rect(at=(PANEL_X, y), size=(320, 66)), colour=colour, on_click=[click, binding(m, op)]))
     # Between the cycle and HOME, each scheme by itself.
     schemes = [("Scheme" + name, text, [click, binding(m, op)], k) for k, (name, text, op) in enumerate(SCHEMES)]
-    children += setting_row(-76, schemes, "control_scheme")
+    children += setting_row(-86, schemes, "control_scheme")
     if with_levels:
         levels = [("Quality%d" % k, text, [binding(m, "GraphicChange", k * 2 + 1)], k * 2 + 1) for k, text in enumerate(["LOW", "MEDIUM", "HIGH"])]
-        children += setting_row(-225, levels, "graphics_quality")
+        children += setting_row(-235, levels, "graphics_quality")
     return panel("Pause", children)
 
 

@@ -893,13 +893,28 @@ def glyph(char, x, y, width, stroke):
     return union(*[capsule(x + ax * width, y + ay * width, x + bx * width, y + by * width, stroke / 2) for (ax, ay), (bx, by) in lines])
 
 
-def sign_limit_30():
-    """The round speed-limit sign: a red ring round a white face with 30."""
+def sign_limit():
+    """The round speed-limit sign with an empty face: the HUD writes the
+    lesson's limit on it."""
     c = Canvas(128, 128)
     c.fill(circle(64, 64, 64 - MARGIN), RED)
     c.fill(circle(64, 64, 48), WHITE)
+    return c
+
+
+def sign_limit_30():
+    """The round speed-limit sign: a red ring round a white face with 30."""
+    c = sign_limit()
     figures = union(glyph("3", 30, 40, 24, 9), glyph("0", 74, 40, 24, 9))
     c.fill(figures, (0.08, 0.08, 0.08, 1.0))
+    return c
+
+
+def hud_arrow():
+    """An indicator arrow of the dashboard, pointing left; the right one is
+    the same turned round. White, to take the lit or dim colour."""
+    c = Canvas(64, 64)
+    c.fill(union(polygon([(4, 32), (32, 6), (32, 58)]), rect(30, 22, 60, 42)), WHITE)
     return c
 
 
@@ -1054,7 +1069,9 @@ ART = {
     "bay_chevrons": bay_chevrons,
     "road_arrow_ahead": road_arrow_ahead,
     "road_arrow_turn": road_arrow_turn,
+    "sign_limit": sign_limit,
     "sign_limit_30": sign_limit_30,
+    "hud_arrow": hud_arrow,
     "sign_stop": sign_stop,
     "button": button,
     "button_square": button_square,

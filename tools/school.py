@@ -11,7 +11,7 @@ stop zone over the 5 m before the stop line. The signs' pictures are made by
 tools/make_ui_art.py. Python standard library only."""
 
 from citykit import binding, box_collider, button, cube, heading_of, label, obj, panel, rect, renderer, vec
-from levelrig import MANAGER, Style, guide_object, manager_fields, scene_rig, view_components
+from levelrig import DASHBOARD, MANAGER, Style, guide_object, manager_fields, scene_rig, view_components
 from route import CRUISE, Route, drive_line, level_root, start_object
 from town import LANE, ROAD_HALF, Town
 
@@ -73,9 +73,35 @@ def light_image(name, colour, x):
     return {"name": name, "active": False, "components": [rect((1, 1), at=(x, -150), size=(56, 56)), flat_image(colour)]}
 
 
+LESSON = "/Canvas/HUD/Lesson"
+
+
+def lesson_board():
+    """The lesson's rule, and its speed limit on a round sign where it sets
+    one, under the lesson's name at the top, where a verdict sign covers it
+    while it shows: the LessonBoard fills it from the lesson."""
+    sign = {
+        "name": "Limit",
+        "active": False,
+        "components": [rect((0, 0.5), at=(36, 0), size=(60, 60)), {"type": "Image", "fields": {"sprite": "sign_limit", "raycast_target": False}}],
+        "children": [label("Value", "", rect((0, 0), (1, 1), size=(0, 0)), font=26, colour=(0.08, 0.08, 0.08, 1))],
+    }
+    fields = {"rule": LESSON + "/Rule#Text", "limit_sign": LESSON + "/Limit", "limit_text": LESSON + "/Limit/Value#Text", "dashboard": DASHBOARD + "#VehicleDashboard"}
+    return obj(
+        "Lesson",
+        components=[
+            rect((0.5, 1), at=(0, -200), size=(540, 60)),
+            flat_image((0.07, 0.09, 0.15, 0.72)),
+            {"type": "LessonBoard", "fields": fields},
+        ],
+        children=[sign, label("Rule", "", rect((0, 0), (1, 1), at=(36, 0), size=(-84, 0)), font=26)],
+    )
+
+
 SCHOOL = Style(
     control_op="ChangeControl",
     hud_extra=[
+        lesson_board(),
         verdict_sign("RuleFollow", "RULE FOLLOWED", (0.15, 0.6, 0.25, 0.92)),
         verdict_sign("RuleNotFollow", "RULE NOT FOLLOWED", (0.75, 0.15, 0.12, 0.92), at_y=-225, size=(660, 120), reason=True),
         verdict_sign("SpeedLimit", "SLOW DOWN: THE LIMIT IS 30", (0.9, 0.5, 0.05, 0.92), at_y=-310, size=(640, 80)),

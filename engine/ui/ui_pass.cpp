@@ -43,21 +43,6 @@ class CanvasWalker {
     const UiObjectVisitor& visit_;
 };
 
-// Text sizes are in reference pixels, like the layout: on a screen twice the
-// reference the letters are twice as tall, so they keep fitting their rectangles.
-UiTextDraw scaled_text(const Text& text, const GameObject& object, const Rect& rect) {
-    UiTextDraw draw = text.draw_at(rect);
-    const Canvas* canvas = Canvas::root_of(object);
-    const float scale = canvas ? canvas->scale_factor() : 1;
-    if (scale == 1) return draw;
-    constexpr double kLargest = std::numeric_limits<int32_t>::max();
-    for (TextRun& run : draw.runs)
-        if (run.style.size > 0)
-            run.style.size = static_cast<int32_t>(
-                std::clamp(std::round(run.style.size * static_cast<double>(scale)), 1.0, kLargest));
-    return draw;
-}
-
 void draw_object_elements(const GameObject& object, const Rect& rect, RenderBackend& backend) {
     const Button* button = object.get_component<Button>();
     for (const auto& c : object.components()) {
@@ -88,6 +73,21 @@ void walk_canvas(const Canvas& canvas, const UiObjectVisitor& visit) {
 }
 
 }  // namespace
+
+// Text sizes are in reference pixels, like the layout: on a screen twice the
+// reference the letters are twice as tall, so they keep fitting their rectangles.
+UiTextDraw scaled_text(const Text& text, const GameObject& object, const Rect& rect) {
+    UiTextDraw draw = text.draw_at(rect);
+    const Canvas* canvas = Canvas::root_of(object);
+    const float scale = canvas ? canvas->scale_factor() : 1;
+    if (scale == 1) return draw;
+    constexpr double kLargest = std::numeric_limits<int32_t>::max();
+    for (TextRun& run : draw.runs)
+        if (run.style.size > 0)
+            run.style.size = static_cast<int32_t>(
+                std::clamp(std::round(run.style.size * static_cast<double>(scale)), 1.0, kLargest));
+    return draw;
+}
 
 void walk_canvases(const World& world, const UiObjectVisitor& visit) {
     std::vector<const Canvas*> canvases = root_canvases(world, false);

@@ -13,8 +13,10 @@ namespace engine {
 
 class GameObject;
 class RenderBackend;
+class Text;
 class World;
 struct Rect;
+struct UiTextDraw;
 
 // Called for every object the UI pass draws, in drawing order, with the
 // object's rectangle in screen pixels.
@@ -25,6 +27,10 @@ using UiObjectVisitor = std::function<void(const GameObject& object, const Rect&
 void walk_canvases(const World& world, const UiObjectVisitor& visit);
 
 void submit_canvases(const World& world, RenderBackend& backend);
+
+// The draw of `text` on `object` at `rect` (screen pixels) as the pass makes
+// it, its sizes scaled with the object's canvas.
+UiTextDraw scaled_text(const Text& text, const GameObject& object, const Rect& rect);
 
 // Every enabled world-space root canvas on an active object, in creation
 // order, between begin_world_canvas and end_world_canvas, its draws in its own

@@ -6,6 +6,7 @@
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_control_canvas.h"
 #include "packages/vehicle/vehicle_controller.h"
+#include "packages/vehicle/vehicle_dashboard.h"
 #include "packages/vehicle/vehicle_engine_sound.h"
 #include "packages/vehicle/vehicle_lamps.h"
 
@@ -17,6 +18,7 @@ void register_types() {
     engine::class_of<VehicleCamera>();
     engine::class_of<VehicleControlCanvas>();
     engine::class_of<VehicleEngineSound>();
+    engine::class_of<VehicleDashboard>();
     engine::class_of<VehicleLamps>();
     engine::class_of<SteeringWheel>();
     engine::class_of<TiltSteering>();

@@ -1,5 +1,6 @@
 #include "tests/game/layout/screen_layout.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -10,6 +11,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/ui_fonts.h"
 #include "engine/ui/ui_pass.h"
 #include "engine/ui/ui_pointer.h"
 #include "packages/adnet/ad_network.h"
@@ -96,6 +99,51 @@ std::optional<size_t> topmost_dimmer(const std::vector<Element>& drawn, glm::vec
     return top;
 }
 
+// The UI's fonts, baked once for the run: they place a text's letters.
+const engine::UiFonts& fonts() {
+    static engine::UiFonts baked;
+    static const bool loaded = baked.load({engine::UiFonts::kSystemFontFolder});
+    (void)loaded;
+    return baked;
+}
+
+// What an element shows over: a text alone its letters (a label's rectangle
+// is often roomier than they are), anything else its rectangle.
+engine::Rect shown_box(const Element& e) {
+    const auto* text = e.object->get_component<engine::Text>();
+    if (!text || !text->enabled() || shown_image(*e.object) || !fonts().loaded()) return e.rect;
+    engine::TextLayout layout(fonts());
+    const std::vector<engine::GlyphQuad>& glyphs =
+        layout.place(engine::scaled_text(*text, *e.object, e.rect));
+    if (glyphs.empty()) return e.rect;
+    float x0 = glyphs[0].x0, y0 = glyphs[0].y0, x1 = glyphs[0].x1, y1 = glyphs[0].y1;
+    for (const engine::GlyphQuad& g : glyphs) {
+        x0 = std::min(x0, g.x0);
+        y0 = std::min(y0, g.y0);
+        x1 = std::max(x1, g.x1);
+        y1 = std::max(y1, g.y1);
+    }
+    return engine::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// A readout (a text or a small image that shows and takes no tap: the
+// speed, a counter, a sign) meeting a button it is not part of hides part of
+// the control, or the control hides it.
+void check_readouts_clear(const std::vector<Element>& drawn, size_t at, size_t from,
+                          glm::vec2 screen, std::vector<std::string>& faults) {
+    const Element& b = drawn[at];
+    for (size_t i = from; i < drawn.size(); ++i) {
+        const Element& e = drawn[i];
+        if (descends_from(e.object, b.object) || descends_from(b.object, e.object) ||
+            takes_pointer(*e.object) || !must_stay_clear(e, screen))
+            continue;
+        const engine::Rect shown = shown_box(e);
+        if (meet(shown, b.rect))
+            faults.push_back(e.object->path() + " " + text_of(shown) + " meets the button " +
+                             b.object->path() + " " + text_of(b.rect));
+    }
+}
+
 void check_button(const std::vector<Element>& drawn, size_t at, engine::World& world,
                   glm::vec2 screen, std::vector<std::string>& faults) {
     const Element& b = drawn[at];
@@ -143,6 +191,7 @@ std::vector<std::string> layout_faults(engine::World& world, glm::vec2 screen,
                 faults.push_back(e.object->path() + " is drawn over the dimmed screen of " +
                                  dimmer->path());
             check_button(drawn, i, world, screen, faults);
+            check_readouts_clear(drawn, i, top.value_or(0), screen, faults);
         }
         if (!must_stay_clear(e, screen)) continue;
         for (const adnet::PlacedBanner& banner : banners) {

@@ -10,6 +10,8 @@
 //   reaches it through the real pointer's hit test, and nothing drawn after
 //   it that takes the pointer lies over any part of it: controls sit beside
 //   each other, never over.
+// - No readout on screen (a text or a small image that takes no tap: the
+//   speed, a counter, a sign) meets a button it is not part of.
 // - No button, text or small image on screen (titles, balances, counters,
 //   icons) meets a banner on screen. Backdrops (half the screen or more) and
 //   see-through images are not counted.
