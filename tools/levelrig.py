@@ -365,16 +365,30 @@ def pause_panel(m, with_levels, control_op):
 RESULT_BACKDROP = (0.07, 0.09, 0.15, 0.55)
 
 
+def result_summary():
+    """What the run earned, under the title: the stars (the manager lights
+    them), then the time and the mode's own count (hits, rules) on one line."""
+    stars = [obj("Star%d" % (k + 1), components=[rect(at=(-62 + 62 * k, 0), size=(48, 48)), {"type": "Image", "fields": {"sprite": "icon_star", "preserve_aspect": True, "raycast_target": False}}]) for k in range(3)]
+    return [
+        obj("Stars", components=[rect(at=(PANEL_X, 120), size=(180, 48)), {"type": "StarRow"}], children=stars),
+        label("Time", "", rect(at=(PANEL_X - 200, 74), size=(220, 40)), font=30),
+        label("Score", "", rect(at=(PANEL_X + 110, 74), size=(420, 40)), font=30),
+    ]
+
+
 def result_panel(name, title, colour, m, next_button):
     children = [panel_title(title, (700, 70), 60, colour)]
     rows = []
     if next_button:
-        children.append(label("Reward", "+800 COINS   +100 TOKENS", rect(at=(PANEL_X, 80), size=(640, 50)), font=38, colour=(1, 0.9, 0.45, 1)))
+        children += result_summary()
+        children.append(label("Reward", "+800 COINS   +100 TOKENS", rect(at=(PANEL_X, 24), size=(640, 50)), font=38, colour=(1, 0.9, 0.45, 1)))
         rows.append(("Next", "NEXT", "Next", (0.2, 0.7, 0.35, 1)))
     rows.append(("Restart", "RESTART", "Restart", None))
     # Named Back: at the end of a level the phone's back button goes home.
     rows.append(("Back", "HOME", "Home", (0.55, 0.18, 0.18, 1)))
-    top = 0 if next_button else 40
+    # Below the summary on the complete panel; a 19.5:9 phone's shorter
+    # canvas brings the title down to the stars.
+    top = -55 if next_button else 40
     for n, (button_name, text, op, button_colour) in enumerate(rows):
         children.append(button(button_name, text, rect(at=(PANEL_X, top - n * 95), size=(320, 72)), colour=button_colour, on_click=[binding("/Sound#SoundController", "PlayClick"), binding(m, op)]))
     # Dimmed lighter than the pause: the parked car, or the crash, stays in view beside the buttons.
@@ -496,6 +510,9 @@ def manager_fields(levels_count, style=CITY):
                 "FailedSound": "/Sound/Failed#AudioSource",
                 "CompletePanel": "/Canvas/Complete",
                 "NextBtn": "/Canvas/Complete/Next",
+                "ResultTime": "/Canvas/Complete/Time#Text",
+                "ResultScore": "/Canvas/Complete/Score#Text",
+                "ResultStars": "/Canvas/Complete/Stars#StarRow",
                 "FailPanel": "/Canvas/Fail",
                 "blackpanel": "/Canvas/Black",
             }

@@ -783,6 +783,13 @@ def icon_coin():
     return c
 
 
+def icon_star():
+    """A white star the Image tints: gold for a star earned, dim for one not."""
+    c = Canvas(64, 64, (1.0, 1.0, 1.0, 0.0))
+    c.fill(star(32, 34, 30, 12.5), WHITE)
+    return c
+
+
 def icon_token():
     """The shop's own currency: a blue-violet cut gem, so it never reads as
     the gold coin. Facets lit from the top left, as the coin's shine is."""
@@ -1063,6 +1070,7 @@ ART = {
     "icon_coin": icon_coin,
     "icon_lock": icon_lock,
     "icon_token": icon_token,
+    "icon_star": icon_star,
     "swatch": swatch,
     "contact_shadow": contact_shadow,
     "facade": facade,

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
+#include "engine/core/saturating.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "game/shell/PrefKeys.h"
@@ -80,6 +81,7 @@ void Driving_School_Manager::offcutscenes() {
     if (engine::GameObject* car = current_car()) car->set_active(true);
     engine::set_active(ui_buttons, true);
     if (engine::GameObject* arrows = lesson_entry(arrows_cp, "arrows_cp")) arrows->set_active(true);
+    start_clock();
 }
 
 void Driving_School_Manager::skipcutscene() {
@@ -113,4 +115,25 @@ void Driving_School_Manager::name_breach(const std::string& what) {
         rulenotfollow_reason->set_text(what);
     else
         report("rulenotfollow_reason is not set; the verdict cannot say what was wrong");
+}
+
+// ---- the lesson's summary ----
+
+void Driving_School_Manager::count_verdict(bool followed) {
+    int32_t& count = followed ? rules_followed_ : rules_broken_;
+    count = engine::saturating_add(count, 1);
+}
+
+LevelResult Driving_School_Manager::result() const {
+    LevelResult run = LevelManager::result();
+    run.rules_followed = rules_followed_;
+    run.rules_broken = rules_broken_;
+    if (Levelindex == kSpeedLimitLesson && rules_broken_ == 0)
+        run.rules_followed = engine::saturating_add(run.rules_followed, 1);
+    return run;
+}
+
+std::string Driving_School_Manager::score_text(const LevelResult& run) const {
+    return "RULES FOLLOWED " + std::to_string(run.rules_followed) + "   BROKEN " +
+           std::to_string(run.rules_broken);
 }

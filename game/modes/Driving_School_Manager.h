@@ -73,6 +73,14 @@ class Driving_School_Manager : public LevelManager {
     // What a rule-not-followed verdict shows as having been wrong.
     void name_breach(const std::string& what);
 
+    // Every verdict of the lesson counts for its complete panel; so does
+    // each time the car goes over the warning speed in the speed-limit lesson.
+    void count_verdict(bool followed);
+    // The speed-limit lesson judges its one rule over the whole drive: kept
+    // while the car has never gone over the warning speed.
+    LevelResult result() const override;
+    std::string score_text(const LevelResult& run) const override;
+
     const ModeTable& table() const override;
     engine::GameObject* controls() const override { return ui_buttons.get(); }
 
@@ -87,4 +95,6 @@ class Driving_School_Manager : public LevelManager {
     bool cutscene_playing_ = false;
     // When the latest hint's time is up.
     double hint_until_ = 0;
+    int32_t rules_followed_ = 0;
+    int32_t rules_broken_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "game/modes/LevelManager.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_copy.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "game/shell/PrefKeys.h"
+#include "game/shell/StarRow.h"
 
 void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.field("anim_camers", &LevelManager::anim_camers);
@@ -21,6 +25,9 @@ void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.field("NextBtn", &LevelManager::NextBtn);
     t.field("blackpanel", &LevelManager::blackpanel);
     t.field("FailedSound", &LevelManager::FailedSound);
+    t.field("ResultTime", &LevelManager::ResultTime);
+    t.field("ResultScore", &LevelManager::ResultScore);
+    t.field("ResultStars", &LevelManager::ResultStars);
     t.op("CompleteGame", &LevelManager::CompleteGame);
     t.op("FailGame", &LevelManager::FailGame);
     t.op("Next", &LevelManager::Next);
@@ -39,10 +46,15 @@ void LevelManager::show_level() {
 }
 
 void LevelManager::begin_driving() {
+    start_clock();
     if (table().starts_controls)
         gameworkfunctions();
     else
         ModeManager::begin_driving();
+}
+
+void LevelManager::start_clock() {
+    started_at_ = engine::Time::time();
 }
 
 void LevelManager::hide_next_on_last_level() {
@@ -61,6 +73,7 @@ void LevelManager::gameworkfunctions() {
 bool LevelManager::begin_ending(Ending ending) {
     if (settled_ || ending_ != Ending::None) return false;
     ending_ = ending;
+    if (ending == Ending::Completed) parked_at_ = engine::Time::time();
     return true;
 }
 
@@ -72,7 +85,10 @@ bool LevelManager::settle(Ending ending) {
 }
 
 void LevelManager::leave_level() {
-    if (ending_ == Ending::Completed && !settled_) pay_for_level();
+    if (ending_ == Ending::Completed && !settled_) {
+        pay_for_level();
+        keep_stars();
+    }
     settled_ = true;
 }
 
@@ -89,9 +105,45 @@ void LevelManager::pay_for_level() {
     if (played == unlocked) prefs.set_int(t.unlock_key, engine::saturating_add(unlocked, 1));
 }
 
+LevelResult LevelManager::result() const {
+    const double end = parked_at_ >= 0 ? parked_at_ : engine::Time::time();
+    return LevelResult{.seconds = std::max(0.0, end - started_at_)};
+}
+
+int32_t LevelManager::keep_stars() {
+    const int32_t stars = LevelStars::stars(result());
+    const ModeFacts& t = table().facts;
+    if (!t.stars_key || !level_in_range()) return stars;
+    engine::Prefs& prefs = engine::Prefs::current();
+    const std::string key = PrefKeys::best_stars(t.stars_key, Levelindex);
+    if (stars > prefs.get_int(key)) prefs.set_int(key, stars);
+    return stars;
+}
+
+namespace {
+
+// "1:05": minutes and seconds, whole seconds down.
+std::string clock_text(double seconds) {
+    const auto whole = static_cast<int64_t>(std::min(seconds, 359999.0));
+    char text[32];
+    std::snprintf(text, sizeof text, "TIME %lld:%02lld", static_cast<long long>(whole / 60),
+                  static_cast<long long>(whole % 60));
+    return text;
+}
+
+}  // namespace
+
+void LevelManager::show_result(int32_t stars) {
+    const LevelResult run = result();
+    if (engine::Text* time = ResultTime.get()) time->set_text(clock_text(run.seconds));
+    if (engine::Text* score = ResultScore.get()) score->set_text(score_text(run));
+    if (StarRow* row = ResultStars.get()) row->show(stars);
+}
+
 void LevelManager::CompleteGame() {
     if (!settle(Ending::Completed)) return;
     pay_for_level();
+    show_result(keep_stars());
     if (Levelindex >= kLastNextLevel) engine::set_active(NextBtn, false);
     engine::start_routine(this, LoadComplete());
     if (engine::GameObject* car = current_car()) {

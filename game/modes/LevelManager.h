@@ -5,16 +5,21 @@
 // graphics setting, on top of the shared flows of ModeManager.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/modes/LevelStars.h"
 #include "game/modes/ModeManager.h"
 
 namespace engine {
 class AudioSource;
 class GameObject;
+class Text;
 }  // namespace engine
+
+class StarRow;
 
 class LevelManager : public ModeManager {
     ENGINE_COMPONENT(LevelManager, ModeManager)
@@ -34,6 +39,11 @@ class LevelManager : public ModeManager {
     engine::Ref<engine::GameObject> NextBtn;
     engine::Ref<engine::GameObject> blackpanel;
     engine::Ref<engine::AudioSource> FailedSound;
+    // The complete panel's summary: the time taken, the mode's own count
+    // (hits, rules) and the stars earned. Each one unset is left out.
+    engine::Ref<engine::Text> ResultTime;
+    engine::Ref<engine::Text> ResultScore;
+    engine::Ref<StarRow> ResultStars;
 
     // How a run of the level ends: the first ending to come wins, and the
     // level pays at most once.
@@ -53,12 +63,20 @@ class LevelManager : public ModeManager {
     bool begin_ending(Ending ending);
     bool level_over() const override { return ending_ != Ending::None || settled_; }
 
+    // The run so far: the time from the car's start to the parking zone (or
+    // to now, before it parks), and the mode's own counts.
+    virtual LevelResult result() const;
+    // The panel's line of the mode's own counts; empty where there is none.
+    virtual std::string score_text(const LevelResult&) const { return {}; }
+
   protected:
     // Steps of the start sequence: the stored level's root shown, the next
     // button hidden on the mode's last level, and driving begun.
     void show_level() override;
     void hide_next_on_last_level() override;
     void begin_driving() override;
+    // The time taken counts from here: the car is handed to the player.
+    void start_clock();
 
     engine::Routine LoadComplete();
     engine::Routine LoadFail();
@@ -77,7 +95,13 @@ class LevelManager : public ModeManager {
     // The car leaves the level (it is deactivated next) but its look stays
     // where it stands, and its finishing camera stays with the look.
     void leave_parked_look(engine::GameObject& car);
+    // The stars of the run, kept when they beat the stored best, and shown
+    // with the time and the counts on the complete panel.
+    int32_t keep_stars();
+    void show_result(int32_t stars);
 
     Ending ending_ = Ending::None;
     bool settled_ = false;
+    double started_at_ = 0;
+    double parked_at_ = -1;  // below zero until the car parks
 };

@@ -1,5 +1,6 @@
 #include "game/modes/Parking_Manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -63,4 +64,14 @@ void Parking_Manager::PlayRandomSound() {
     if (!source) return;
     source->set_clip(clip);
     source->play();
+}
+
+LevelResult Parking_Manager::result() const {
+    LevelResult run = LevelManager::result();
+    run.hits = std::max(collisionCount - 1, 0);
+    return run;
+}
+
+std::string Parking_Manager::score_text(const LevelResult& run) const {
+    return run.hits == 1 ? "1 HIT" : std::to_string(run.hits) + " HITS";
 }

@@ -6,6 +6,7 @@
 // canvas (rccanvas) is what the shared routines hide and show.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/ref.h"
 #include "game/modes/LevelManager.h"
@@ -39,6 +40,10 @@ class Parking_Manager : public LevelManager {
     // One of the two hit clips, drawn from the game's random numbers; a new
     // hit cuts off the one still playing.
     void PlayRandomSound();
+
+    // The hits so far: the count less the 1 it starts from.
+    LevelResult result() const override;
+    std::string score_text(const LevelResult& run) const override;
 
     const ModeTable& table() const override;
     engine::GameObject* controls() const override { return rccanvas.get(); }

@@ -51,6 +51,7 @@ void Driving_school_collision::verdict(Driving_School_Manager& manager, bool fol
     // The rule is met: its hint has done its work.
     manager.hide_hint();
     if (!followed && breach) manager.name_breach(breach);
+    manager.count_verdict(followed);
     engine::set_active(followed ? manager.rulefollow : manager.rulenotfollow, true);
     schedule("offturnings", seconds);
 }
@@ -129,9 +130,12 @@ void Driving_school_collision::speed() {
     auto* controller = car ? car->get_component<vehicle::VehicleController>() : nullptr;
     if (!controller) return;
     const float kmh = controller->speed();
+    const bool over_warning = kmh >= kWarningKmh;
+    if (over_warning && !over_warning_) manager->count_verdict(false);
+    over_warning_ = over_warning;
     // Under the warning speed the warning goes, however the car got there:
     // a crash from over the limit to a standstill hides it too.
-    engine::set_active(manager->speedlimit, kmh >= kWarningKmh);
+    engine::set_active(manager->speedlimit, over_warning);
     if (kmh >= kLimitKmh) schedule("offturnings", kSpeedWarningSeconds);
 }
 
@@ -167,6 +171,7 @@ engine::Routine Driving_school_collision::stop_run(engine::Ref<engine::GameObjec
     // The manager may have gone with its scene while this run waited.
     Driving_School_Manager* manager = Driving_School_Manager::instance();
     if (!manager) co_return;
+    manager->count_verdict(true);
     engine::set_active(manager->rulefollow, true);
     co_await engine::wait_seconds(1);
     if (!(manager = Driving_School_Manager::instance())) co_return;

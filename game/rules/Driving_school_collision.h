@@ -61,4 +61,7 @@ class Driving_school_collision : public engine::Behaviour {
     // The stop zone where the car has stood its full stop (a run has found
     // it still at rest after its wait): leaving it fast breaks no rule.
     engine::Ref<engine::GameObject> stop_made_;
+    // The speed-limit lesson's car was at the warning speed or over at the
+    // last look: going over again is another broken rule.
+    bool over_warning_ = false;
 };

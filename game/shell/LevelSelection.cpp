@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "game/ads/CallAds.h"
 #include "game/shell/Loading.h"
+#include "game/shell/StarRow.h"
 
 void LevelSelection::describe(engine::TypeInfo<LevelSelection>& t) {
     t.field("levelButtons", &LevelSelection::levelButtons);
@@ -61,7 +62,8 @@ bool LevelSelection::set_usable(size_t level, bool usable) {
     return true;
 }
 
-// The locked look goes, the open look shows.
+// The locked look goes, the open look shows, with the best stars the level
+// has earned where the look has a row for them.
 void LevelSelection::show_open(size_t level) {
     engine::GameObject& button = *levelButtons[level].get();
     if (button.child_count() < 2) {
@@ -71,7 +73,11 @@ void LevelSelection::show_open(size_t level) {
     }
     button.child(1)->set_active(false);
     Disableallselecters();
-    button.child(0)->set_active(true);
+    engine::GameObject& open = *button.child(0);
+    open.set_active(true);
+    if (StarRow* stars = open.get_component_in_children<StarRow>(true); stars && mode().stars_key)
+        stars->show(engine::Prefs::current().get_int(
+            PrefKeys::best_stars(mode().stars_key, static_cast<int32_t>(level))));
 }
 
 void LevelSelection::Disableallselecters() {

@@ -1,6 +1,7 @@
 #pragma once
 // A level panel of the main menu: one button per level of one mode, usable
-// only for the open levels (0 to the mode's stored unlock value). Choosing a
+// only for the open levels (0 to the mode's stored unlock value), an open one
+// showing the best stars stored for its level. Choosing a
 // level stores it under the mode's current-level key at once, shows an ad
 // break (3 s, the interstitial, 0.3 s more) and opens the mode's scene
 // through the loading screen. The three modes differ only in their keys,

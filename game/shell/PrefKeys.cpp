@@ -56,8 +56,8 @@ bool is_number_around(std::string_view key, std::string_view middle, bool number
 bool PrefKeys::is_reserved(const std::string& key) {
     for (std::string_view fixed : kFixedKeys)
         if (key == fixed) return true;
-    for (std::string_view prefix :
-         {"color", "Rims_color", "Windows_color", "RimColor", "Car", "SchoolCutsceneSeen"})
+    for (std::string_view prefix : {"color", "Rims_color", "Windows_color", "RimColor", "Car",
+                                    "SchoolCutsceneSeen", ParkingStars, SchoolStars, DrivingStars})
         if (is_prefixed_number(key, prefix)) return true;
     for (std::string_view middle : {"Ring", "Texture", "MyColor"})
         if (is_number_around(key, middle, true)) return true;

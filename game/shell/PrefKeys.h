@@ -23,6 +23,15 @@ struct PrefKeys {
     static constexpr const char* CurrentLevelDriving_car = "CurrentLevelDriving_car";
     static constexpr const char* UnlockLevel_Driving_car = "UnlockLevel_Driving_car";
 
+    // The best stars each level has earned, per mode: the mode's prefix and
+    // the level index ("ParkingStars3").
+    static constexpr const char* ParkingStars = "ParkingStars";
+    static constexpr const char* SchoolStars = "SchoolStars";
+    static constexpr const char* DrivingStars = "DrivingStars";
+    static std::string best_stars(const char* mode, int32_t level) {
+        return mode + std::to_string(level);
+    }
+
     // A driving lesson's cut-scene played to its end once: from then on it
     // can be skipped.
     static std::string SchoolCutsceneSeen(int32_t lesson) {

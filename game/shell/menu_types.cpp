@@ -5,6 +5,7 @@
 #include "game/shell/LevelsController2.h"
 #include "game/shell/MenuController.h"
 #include "game/shell/SettingChoice.h"
+#include "game/shell/StarRow.h"
 
 void register_menu_types() {
     engine::class_of<MenuController>();
@@ -12,4 +13,5 @@ void register_menu_types() {
     engine::class_of<LevelsController1>();
     engine::class_of<LevelsController2>();
     engine::class_of<SettingChoice>();
+    engine::class_of<StarRow>();
 }

@@ -1,6 +1,6 @@
 // The end of a level in the window, in each level mode: under the complete
-// panel the finishing camera still shows the car parked in its bay and the
-// scene around it. The pictures are kept for looking at
+// panel, with its stars, time and counts, the finishing camera still shows
+// the car parked in its bay and the scene around it. The pictures are kept for looking at
 // (screenshots/level_end_<mode>.png).
 
 #include <gtest/gtest.h>
@@ -13,8 +13,10 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/text.h"
 #include "game/shell/PlayerSelectionController.h"
 #include "game/shell/PrefKeys.h"
+#include "game/shell/StarRow.h"
 #include "tests/game/window/window_scene.h"
 
 namespace {
@@ -81,6 +83,9 @@ TEST_P(LevelEndWindow, TheCompletePanelShowsTheCarParkedInItsBay) {
     draw_for(0.2);
     ASSERT_TRUE(active("/Canvas/Complete"));
     EXPECT_FALSE(active("/Cars/Car0")) << "the car leaves the level as it completes";
+    // A clean, quick run: all three stars lit, its time shown.
+    EXPECT_EQ(component<StarRow>("/Canvas/Complete/Stars")->shown(), 3);
+    EXPECT_EQ(component<engine::Text>("/Canvas/Complete/Time")->text().rfind("TIME 0:0", 0), 0u);
     const engine::GlImage end = picture(std::string("level_end_") + mode.picture);
     EXPECT_GT(colours_left_of_the_panel(end), 20u) << "the view under the panel is blank";
     // The parked car is a good part of that view: hiding its body changes
