@@ -122,7 +122,7 @@ int32_t LevelManager::keep_stars() {
 
 namespace {
 
-// "1:05": minutes and seconds, whole seconds down.
+// "TIME 1:05": minutes and seconds, whole seconds down.
 std::string clock_text(double seconds) {
     const auto whole = static_cast<int64_t>(std::min(seconds, 359999.0));
     char text[32];
