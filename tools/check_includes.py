@@ -6,7 +6,7 @@ serve the next: a file that forgot an include still builds there. This pass
 runs `-fsyntax-only` over each file alone, from the compile commands of a
 build folder configured file by file (the `includes` preset), and fails on
 the first error or warning of any file, and on a tracked .cpp that no target
-compiles.
+compiles (the browser build's own files in web/ aside).
 
 usage: tools/check_includes.py BUILD_FOLDER [JOBS]
 """
@@ -48,10 +48,14 @@ def precompiled_headers(commands):
     return sorted(found)
 
 
+# Compiled only by the browser build (`./dev web`), with emscripten's headers.
+BROWSER_ONLY = "web/"
+
+
 def tracked_sources():
     listed = subprocess.run(["git", "ls-files", "--", "*.cpp"], cwd=SOURCE, check=True,
                             capture_output=True, text=True).stdout.split()
-    return {str(SOURCE / name) for name in listed}
+    return {str(SOURCE / name) for name in listed if not name.startswith(BROWSER_ONLY)}
 
 
 def load_commands(build):
