@@ -30,6 +30,7 @@
 #include "bench/bench_clock.h"
 #include "bench/bench_game.h"
 #include "engine/app/application.h"
+#include "game/shell/GameModes.h"
 
 namespace {
 
@@ -42,22 +43,16 @@ struct Drive {
 constexpr Drive kDrives[] = {{"Driving", "driving_level", "_drive.qa", 5},
                              {"School", "school_lesson", "_keep.qa", 5},
                              {"Parking", "parking_challenge", "_drive.qa", 10}};
-// The autopilot's drives: the scene, its level keys and where a parked car
-// shows under the level's root.
+// The autopilot's drives: the mode's own facts (scene, level keys, level
+// count) and where a parked car shows under the level's root.
 struct Pilot {
     const char* label;
-    const char* scene;
-    const char* level_key;
-    const char* unlock_key;
+    const ModeFacts& facts;
     const char* parked;
-    int levels;
 };
-constexpr Pilot kPilots[] = {{"Driving", "Driving", "CurrentLevelDriving_car",
-                              "UnlockLevel_Driving_car", "/Bay/Park/Success", 5},
-                             {"School", "Driving School", "CurrentLevelDrivingSchholMode",
-                              "UnlockLevel_Driving_School_Mode", "/Bay/Park/Success", 5},
-                             {"Parking", "Parking", "CurrentLevelParkingMode",
-                              "UnlockLevelParkingMode", "/Park/Success", 10}};
+constexpr Pilot kPilots[] = {{"Driving", GameModes::City, "/Bay/Park/Success"},
+                             {"School", GameModes::School, "/Bay/Park/Success"},
+                             {"Parking", GameModes::Parking, "/Park/Success"}};
 // Whole drives a figure averages; each script sets the prefs it checks, so
 // the runs can follow one another in one game.
 constexpr int kRuns = 3;
@@ -112,9 +107,10 @@ void BM_LevelRun(benchmark::State& state, const Drive& drive, int level, double 
 // the car stands parked in the level's bay.
 std::string autopilot_script(const Pilot& pilot, int level) {
     const std::string n = std::to_string(level);
-    return "pref int " + std::string(pilot.level_key) + " " + n + "\npref int " + pilot.unlock_key +
-           " " + n + "\nset PlayerSelectionController::currentPlayer " + std::to_string(level % 5) +
-           "\nload " + pilot.scene + "\nautopilot on\nuntil obj(/Levels/Level" + n + pilot.parked +
+    return "pref int " + std::string(pilot.facts.current_key) + " " + n + "\npref int " +
+           pilot.facts.unlock_key + " " + n + "\nset PlayerSelectionController::currentPlayer " +
+           std::to_string(level % 5) + "\nload " + pilot.facts.scene +
+           "\nautopilot on\nuntil obj(/Levels/Level" + n + pilot.parked +
            ").active == true within 300\nautopilot off\n";
 }
 
@@ -136,7 +132,7 @@ void BM_AutopilotRun(benchmark::State& state, const Pilot& pilot, int level) {
                     ->Iterations(kRuns)
                     ->Unit(benchmark::kMillisecond);
     for (const Pilot& pilot : kPilots)
-        for (int level = 0; level < pilot.levels; ++level)
+        for (int level = 0; level < pilot.facts.level_count; ++level)
             benchmark::RegisterBenchmark(
                 (std::string("BM_AutopilotRun/") + pilot.label + std::to_string(level)).c_str(),
                 BM_AutopilotRun, pilot, level)

@@ -60,15 +60,15 @@ class AutopilotCars : public gametest::GameScene, public ::testing::WithParamInt
   protected:
     // One level with one car at one frame step, from the load to the pay.
     void drive(const Mode& mode, int level, int car, int frames_a_second) {
-        const std::string what = std::string(mode.scene) + " level " + std::to_string(level) +
+        const std::string what = std::string(mode.facts.scene) + " level " + std::to_string(level) +
                                  " with car " + std::to_string(car) + " at " +
                                  std::to_string(frames_a_second) + " frames a second";
         app().set_frame_step(1.0 / frames_a_second);
-        prefs().set_int(mode.level_key, level);
-        prefs().set_int(mode.unlock_key, level);
+        prefs().set_int(mode.facts.current_key, level);
+        prefs().set_int(mode.facts.unlock_key, level);
         prefs().set_int("UserMoney", 0);
         PlayerSelectionController::currentPlayer = car;
-        load(mode.scene);
+        load(mode.facts.scene);
         engine::GameObject* body = obj("/Cars/Car" + std::to_string(car));
         ASSERT_NE(body, nullptr) << what;
         const auto* hits = body->add_component<HitRecorder>();
@@ -106,7 +106,7 @@ class AutopilotEveryCar : public AutopilotCars {};
 
 TEST_P(AutopilotEveryCar, CompletesEveryLevelOfTheMode) {
     const Drives drives = GetParam();
-    for (int level = 0; level < drives.mode->levels; ++level)
+    for (int level = 0; level < drives.mode->facts.level_count; ++level)
         drive(*drives.mode, level, drives.car, drives.frames_a_second);
 }
 
@@ -129,7 +129,7 @@ class AutopilotFrameStep : public AutopilotCars {};
 
 TEST_P(AutopilotFrameStep, CompletesEveryLevelOfTheMode) {
     const Drives drives = GetParam();
-    for (int level = 0; level < drives.mode->levels; ++level)
+    for (int level = 0; level < drives.mode->facts.level_count; ++level)
         drive(*drives.mode, level, (level + drives.car) % kCars, drives.frames_a_second);
 }
 

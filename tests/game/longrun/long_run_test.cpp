@@ -33,7 +33,7 @@ struct Play {
 };
 
 std::string label(const Play& p) {
-    return std::string(p.mode->scene) + " level " + std::to_string(p.level) + " with car " +
+    return std::string(p.mode->facts.scene) + " level " + std::to_string(p.level) + " with car " +
            std::to_string(p.car);
 }
 
@@ -58,10 +58,10 @@ class LongRunTest : public gametest::GameScene, public ::testing::WithParamInter
   protected:
     // One level from its load to its pay, driven by the autopilot.
     Outcome play(const Play& p) {
-        prefs().set_int(p.mode->level_key, p.level);
-        prefs().set_int(p.mode->unlock_key, p.level);
+        prefs().set_int(p.mode->facts.current_key, p.level);
+        prefs().set_int(p.mode->facts.unlock_key, p.level);
         PlayerSelectionController::currentPlayer = p.car;
-        load(p.mode->scene);
+        load(p.mode->facts.scene);
         cargame::start_autopilot(world());
         const std::string parked = "/Levels/Level" + std::to_string(p.level) + p.mode->parked;
         Outcome outcome;
