@@ -25,6 +25,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
@@ -243,19 +244,33 @@ void VehicleController::set_indicator(int32_t state) {
                    std::to_string(indicator_));
         return;
     }
-    indicator_ = state;
+    switch_indicator(state);
 }
 
 void VehicleController::indicator_left() {
-    indicator_ = indicator_ == kIndicatorLeft ? kIndicatorOff : kIndicatorLeft;
+    switch_indicator(indicator_ == kIndicatorLeft ? kIndicatorOff : kIndicatorLeft);
 }
 
 void VehicleController::indicator_right() {
-    indicator_ = indicator_ == kIndicatorRight ? kIndicatorOff : kIndicatorRight;
+    switch_indicator(indicator_ == kIndicatorRight ? kIndicatorOff : kIndicatorRight);
 }
 
 void VehicleController::indicator_all() {
-    indicator_ = indicator_ == kIndicatorAll ? kIndicatorOff : kIndicatorAll;
+    switch_indicator(indicator_ == kIndicatorAll ? kIndicatorOff : kIndicatorAll);
+}
+
+void VehicleController::switch_indicator(int32_t state) {
+    if (state == indicator_) return;
+    indicator_ = state;
+    indicator_since_ = engine::Time::time();
+}
+
+bool VehicleController::indicator_lit(int32_t side) const {
+    if (indicator_ != side && indicator_ != kIndicatorAll) return false;
+    if (indicator_ == kIndicatorOff) return false;
+    const double period = 1.0 / kIndicatorHz;
+    const double since = engine::Time::time() - indicator_since_ + engine::kTimeEpsilon;
+    return std::fmod(since, period) < period / 2;
 }
 
 // ---- Inputs ----

@@ -75,14 +75,23 @@ class VehicleController : public engine::Behaviour {
     void release_speed_reading() { held_speed_.reset(); }
     bool speed_reading_held() const { return held_speed_.has_value(); }
 
+    // A real indicator's rate. A side's lamps are lit for the first half of
+    // each period, counted in game time from the moment the indicator was
+    // switched, so the car's lamps and the dashboard's arrows blink together
+    // and a paused game holds them.
+    static constexpr double kIndicatorHz = 1.5;
+
     int32_t indicator() const { return indicator_; }
+    // The indicator points to `side` (kIndicatorLeft or kIndicatorRight; all
+    // points to both) and its blink is in its lit half now.
+    bool indicator_lit(int32_t side) const;
     // 0 to 3; anything else is refused with an error.
     void set_indicator(int32_t state);
     // The stalk: pushing it the way it already points turns the indicator off.
     void indicator_left();
     void indicator_right();
     void indicator_all();
-    void indicator_off() { indicator_ = kIndicatorOff; }
+    void indicator_off() { switch_indicator(kIndicatorOff); }
 
     float throttle() const { return throttle_; }
     void set_throttle(float value);
@@ -135,6 +144,8 @@ class VehicleController : public engine::Behaviour {
     void late_update() override;
 
   private:
+    // The indicator to `state`; its blink counts from now when it changes.
+    void switch_indicator(int32_t state);
     // What the driver's feet ask for this step.
     struct Pedals {
         float throttle = 0;  // as applied (0 while the car cannot be controlled)
@@ -174,6 +185,7 @@ class VehicleController : public engine::Behaviour {
     float max_speed_ = 160;
     std::optional<float> held_speed_;
     int32_t indicator_ = kIndicatorOff;
+    double indicator_since_ = 0;  // game time of the last switch
     float throttle_ = 0;
     float brake_ = 0;
     float steer_ = 0;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -15,7 +14,6 @@ void VehicleDashboard::describe(engine::TypeInfo<VehicleDashboard>& t) {
     t.field("gear", &VehicleDashboard::gear);
     t.field("left_arrow", &VehicleDashboard::left_arrow);
     t.field("right_arrow", &VehicleDashboard::right_arrow);
-    t.field("blink_seconds", &VehicleDashboard::blink_seconds);
     t.field("limit_kmh", &VehicleDashboard::limit_kmh);
     t.field("speed_colour", &VehicleDashboard::speed_colour);
     t.field("over_limit_colour", &VehicleDashboard::over_limit_colour);
@@ -53,27 +51,13 @@ void VehicleDashboard::show_gear(const VehicleController* car) {
     text->set_text(letter);
 }
 
+// The car's own blink, so the arrows go with its lamps.
 void VehicleDashboard::show_arrows(const VehicleController* car) {
-    const int32_t state = car ? car->indicator() : VehicleController::kIndicatorOff;
-    // Each new state starts lit, as a real stalk does.
-    if (state != indicator_) {
-        indicator_ = state;
-        blink_from_ = engine::Time::time();
-    }
-    const bool lit = blink_lit();
-    const auto light = [this, lit](engine::Image* arrow, bool pointed) {
-        if (arrow) arrow->set_color(pointed && lit ? lit_colour : unlit_colour);
+    const auto light = [this, car](engine::Image* arrow, int32_t side) {
+        if (arrow) arrow->set_color(car && car->indicator_lit(side) ? lit_colour : unlit_colour);
     };
-    light(left_arrow.get(),
-          state == VehicleController::kIndicatorLeft || state == VehicleController::kIndicatorAll);
-    light(right_arrow.get(),
-          state == VehicleController::kIndicatorRight || state == VehicleController::kIndicatorAll);
-}
-
-bool VehicleDashboard::blink_lit() const {
-    if (!(blink_seconds > 0)) return true;
-    const double since = engine::Time::time() - blink_from_ + engine::kTimeEpsilon;
-    return std::fmod(since, 2.0 * blink_seconds) < blink_seconds;
+    light(left_arrow.get(), VehicleController::kIndicatorLeft);
+    light(right_arrow.get(), VehicleController::kIndicatorRight);
 }
 
 }  // namespace vehicle

@@ -5,7 +5,8 @@
 // and stays dim otherwise. With no player car on the road (a cut-scene) it
 // reads 0 and N. While the speed is at limit_kmh or over (a limit more than
 // 0: a lesson sets the one it teaches), it shows in over_limit_colour.
-// The blinking runs on game time, so a paused game holds it.
+// The arrows take the car's own blink (VehicleController::indicator_lit), so
+// they go with its lamps, and a paused game holds them.
 
 #include <cstdint>
 
@@ -28,16 +29,12 @@ class VehicleDashboard : public engine::Behaviour {
     static void describe(engine::TypeInfo<VehicleDashboard>& t);
 
   public:
-    static constexpr float kBlinkSeconds = 0.4f;
-
     // Each one unset is left out.
     engine::Ref<engine::Text> speed;
     engine::Ref<engine::Text> gear;
     engine::Ref<engine::Image> left_arrow;
     engine::Ref<engine::Image> right_arrow;
 
-    // An arrow is lit this long, then dark as long; 0 or less keeps it lit.
-    float blink_seconds = kBlinkSeconds;
     float limit_kmh = 0;
     engine::Color speed_colour{1, 1, 1, 1};
     engine::Color over_limit_colour{1, 0.3f, 0.25f, 1};
@@ -50,13 +47,9 @@ class VehicleDashboard : public engine::Behaviour {
     void show_speed(const VehicleController* car);
     void show_gear(const VehicleController* car);
     void show_arrows(const VehicleController* car);
-    // Whether the blink is in its lit half now, for an indicator on since blink_from_.
-    bool blink_lit() const;
 
     int32_t shown_kmh_ = -1;
     const char* shown_gear_ = nullptr;
-    int32_t indicator_ = 0;
-    double blink_from_ = 0;
 };
 
 }  // namespace vehicle

@@ -1,11 +1,9 @@
 #include "packages/vehicle/vehicle_lamps.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -70,37 +68,25 @@ void VehicleLamps::fit() {
     }
 }
 
-std::array<bool, VehicleLamps::kLampCount> VehicleLamps::wanted(float dt) {
+std::array<bool, VehicleLamps::kLampCount> VehicleLamps::wanted() const {
     std::array<bool, kLampCount> on{};
     const auto* car = get_component<VehicleController>();
     if (!car) return on;
     on[kBrake] = car->braking();
     on[kReverse] = car->reversing();
-    const int32_t state = car->indicator();
-    if (state != blinking_) {
-        blinking_ = state;
-        blink_time_ = 0;
-    } else {
-        blink_time_ += dt;
-    }
-    const float period = 1.0f / kBlinkHz;
-    const bool phase_lit = std::fmod(blink_time_, period) < period / 2;
-    on[kIndicatorLeft] = phase_lit && (state == VehicleController::kIndicatorLeft ||
-                                       state == VehicleController::kIndicatorAll);
-    on[kIndicatorRight] = phase_lit && (state == VehicleController::kIndicatorRight ||
-                                        state == VehicleController::kIndicatorAll);
+    on[kIndicatorLeft] = car->indicator_lit(VehicleController::kIndicatorLeft);
+    on[kIndicatorRight] = car->indicator_lit(VehicleController::kIndicatorRight);
     return on;
 }
 
 void VehicleLamps::late_update() {
     if (!fitted_) fit();
-    const std::array<bool, kLampCount> on = wanted(engine::Time::delta_time());
+    const std::array<bool, kLampCount> on = wanted();
     for (size_t i = 0; i < kLampCount; ++i) show(static_cast<Lamp>(i), on[i]);
 }
 
 void VehicleLamps::on_disable() {
     for (size_t i = 0; i < kLampCount; ++i) show(static_cast<Lamp>(i), false);
-    blinking_ = VehicleController::kIndicatorOff;
 }
 
 void VehicleLamps::show(Lamp lamp, bool on) {

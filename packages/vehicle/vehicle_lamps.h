@@ -28,10 +28,6 @@ class VehicleLamps : public engine::Behaviour {
 
     enum Lamp : size_t { kBrake, kReverse, kIndicatorLeft, kIndicatorRight, kLampCount };
 
-    // A real indicator's rate: lit for the first half of each period,
-    // counted from the moment it is switched on, in game time.
-    static constexpr float kBlinkHz = 1.5f;
-
     engine::Ref<engine::MeshRenderer> body;
     int32_t brake_slot = -1;
     int32_t reverse_slot = -1;
@@ -62,14 +58,12 @@ class VehicleLamps : public engine::Behaviour {
     const engine::Color& lit_color(Lamp lamp) const;
     void fit();
     // Which lamps the car's state asks for now; all dark without a controller.
-    std::array<bool, kLampCount> wanted(float dt);
+    std::array<bool, kLampCount> wanted() const;
     void show(Lamp lamp, bool on);
 
     std::array<Fitting, kLampCount> fittings_{};
     std::array<bool, kLampCount> shown_{};
     bool fitted_ = false;
-    int32_t blinking_ = 0;  // the indicator state the blink phase counts from
-    float blink_time_ = 0;  // game seconds since it was switched to
 };
 
 }  // namespace vehicle

@@ -49,7 +49,8 @@ TEST_F(HudWindow, TheDashboardShowsTheSpeedAndBlinksTheIndicatorArrow) {
     EXPECT_GT(changed_share(still, lit, middle_of(speed), 16), 0.05) << "the speed is drawn";
     EXPECT_TRUE(green(middle_pixel(lit, std::string(kDashboard) + "/LeftArrow")));
     EXPECT_FALSE(green(middle_pixel(lit, std::string(kDashboard) + "/RightArrow")));
-    draw_for(vehicle::VehicleDashboard::kBlinkSeconds);
+    // Half a period later the blink is in its dark half.
+    draw_for(0.5 / vehicle::VehicleController::kIndicatorHz);
     EXPECT_FALSE(green(middle_pixel(picture("scratch"), std::string(kDashboard) + "/LeftArrow")))
         << "the arrow goes dark between blinks";
 }

@@ -114,7 +114,8 @@ TEST_F(LampsTest, BrakeAndReverseLightsFollowWhatTheCarDoes) {
 TEST_F(LampsTest, IndicatorsBlinkOnTheirSideAtOneAndAHalfHertz) {
     LampCar c = lamp_car("Car");
     steps(5);
-    // At 50 steps a second a period is 33 1/3 steps, lit for the first half.
+    // At 50 steps a second a period is 33 1/3 steps, lit for the first half,
+    // counted from the game time of the switch.
     const struct {
         int32_t state;
         bool left, right;
@@ -126,18 +127,18 @@ TEST_F(LampsTest, IndicatorsBlinkOnTheirSideAtOneAndAHalfHertz) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.state);
         c.controller->set_indicator(k.state);
-        steps(1);  // lit at once, as a real indicator is
+        steps(1);  // 0.02 s: lit at once, as a real indicator is
         EXPECT_EQ(c.lamps->indicator_left_lit(), k.left);
         EXPECT_EQ(c.lamps->indicator_right_lit(), k.right);
         EXPECT_EQ(shown(c, 3), k.left ? c.lamps->indicator_color : kAmberUnlit);
         EXPECT_EQ(shown(c, 4), k.right ? c.lamps->indicator_color : kAmberUnlit);
-        steps(15);  // 0.3 s
+        steps(15);  // 0.32 s
         EXPECT_EQ(c.lamps->indicator_left_lit(), k.left);
-        steps(3);  // 0.36 s
+        steps(3);  // 0.38 s
         EXPECT_FALSE(c.lamps->indicator_left_lit());
         EXPECT_FALSE(c.lamps->indicator_right_lit());
         EXPECT_EQ(shown(c, 3), kAmberUnlit);
-        steps(15);  // 0.66 s
+        steps(14);  // 0.66 s
         EXPECT_FALSE(c.lamps->indicator_left_lit() || c.lamps->indicator_right_lit());
         steps(2);  // 0.7 s: the next period
         EXPECT_EQ(c.lamps->indicator_left_lit(), k.left);
