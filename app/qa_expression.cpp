@@ -151,7 +151,7 @@ Value convert_for(const engine::ValueType& type, const Value& v) {
     std::string why;
     std::optional<Value> fitted = engine::fit_value(type, v, &why);
     if (!fitted) throw ScriptError(why);
-    return normalised(std::move(*fitted));
+    return std::move(*fitted);
 }
 
 void ExpressionEvaluator::add_root(std::string name, RootHandler handler, RootArgument argument) {

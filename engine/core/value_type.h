@@ -81,7 +81,8 @@ struct ValueType {
 // colour channels go from 0 to 1; an asset is found by its name ("" is none);
 // an object reference takes an object, or a component's object; a component
 // reference takes a component of its class, or an object's component of that
-// class. Null fills any reference. Nullopt (with the reason) for anything else.
+// class. Null fills any reference, and a null pointer of any kind comes back
+// as plain null. Nullopt (with the reason) for anything else.
 std::optional<Value> fit_value(const ValueType& type, const Value& v, std::string* why);
 
 // Reads the value at `address` (scalars and references only).
