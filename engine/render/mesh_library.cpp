@@ -408,6 +408,9 @@ class ObjConverter {
                        std::to_string(index.texcoord_index + 1) + ", which the file does not have";
             v.uv = {attrib_.texcoords[index.texcoord_index * 2],
                     attrib_.texcoords[index.texcoord_index * 2 + 1]};
+            if (!std::isfinite(v.uv.x) || !std::isfinite(v.uv.y))
+                return "texture coordinate " + std::to_string(index.texcoord_index + 1) +
+                       " is not finite";
         }
         return {};
     }

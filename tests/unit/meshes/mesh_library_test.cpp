@@ -278,6 +278,9 @@ TEST_F(Meshes, BadObjFilesGiveOneErrorNamingTheFileAndWhy) {
         {"normal past the normals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n",
          "normal 2"},
         {"too big a number", "v 0 0 0\nv 1 0 0\nv 0 1e999 0\nf 1 2 3\n", "finite"},
+        {"too big a texture coordinate",
+         "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 0 1e50\nf 1/1 2/2 3/1\n",
+         "texture coordinate 2 is not finite"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
